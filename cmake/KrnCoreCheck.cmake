@@ -1,0 +1,21 @@
+# The core libraries (framework, site, comms, sim) use the C++ standard library only.
+# krn_core_library() declares such a library and fails the configure step when one of its
+# sources includes a Qt header or when it links anything but other core libraries.
+function(krn_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  foreach(src IN LISTS ARG_SOURCES)
+    file(READ "${CMAKE_CURRENT_SOURCE_DIR}/${src}" text)
+    if(text MATCHES "#[ \t]*include[ \t]*[<\"]Q")
+      message(FATAL_ERROR "${name}: ${src} includes a Qt header; the core must stay free of Qt")
+    endif()
+  endforeach()
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(NOT dep MATCHES "^krn_(framework|site|comms|sim)$")
+      message(FATAL_ERROR "${name}: core libraries may only depend on other core libraries, not ${dep}")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  krn_set_warnings(${name})
+endfunction()
