@@ -26,6 +26,9 @@ public:
 
     // Identity.
     const std::string& PropertyName() const { return fPropertyName; }
+    // This property as a record, or null for a leaf.
+    virtual TSigCompoundProperty* AsCompound() { return nullptr; }
+    virtual const TSigCompoundProperty* AsCompound() const { return nullptr; }
     bool Indexed() const { return fIndexed; }
     const std::string& Index() const { return fIndex; }
     void SetIndex(const std::string& pIndex);
@@ -171,6 +174,8 @@ protected:
     // The owner as a base-class pointer (the owner class is incomplete here).
     TSigBaseProperty* OwnerAsBase() const;
     bool Creating() const { return fCreating; }
+    // A document takes the name its file header gives.
+    void RenameTo(const std::string& pPropertyName) { fPropertyName = pPropertyName; }
     void SetOwnerFileDevLoading(int delta);
 
 private:

@@ -217,7 +217,7 @@ void TSigCompoundProperty::SetEnabled(bool Value)
 void TSigCompoundProperty::Assign(const TSigBaseProperty* pFrom, bool AllowUndo)
 {
     TSigBaseProperty::Assign(pFrom, AllowUndo);
-    const auto* from = dynamic_cast<const TSigCompoundProperty*>(pFrom);
+    const auto* from = pFrom ? pFrom->AsCompound() : nullptr;
     if (!from)
         return;
     for (int i = 0; i < Count(); ++i) {

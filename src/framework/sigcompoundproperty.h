@@ -20,6 +20,8 @@ public:
     TSigCompoundProperty(const std::string& pPropertyName, const std::string& pIndex, TSigCompoundProperty* pOwner);
     ~TSigCompoundProperty() override;
 
+    TSigCompoundProperty* AsCompound() override { return this; }
+    const TSigCompoundProperty* AsCompound() const override { return this; }
     TSigPropertyList& Children() { return fChildren; }
     const TSigPropertyList& Children() const { return fChildren; }
     int Count() const { return fChildren.Count(); }

@@ -174,7 +174,7 @@ TSigBaseProperty* TSigPropertyList::FindChild(std::string_view pPropertyText, st
         if (SameText(child->PropertyName(), pPropertyText) && SameText(child->Index(), pIndexText))
             return child.get();
         if (Iterate) {
-            if (auto* compound = dynamic_cast<TSigCompoundProperty*>(child.get()))
+            if (auto* compound = child->AsCompound())
                 if (auto* found = compound->Children().FindChild(pPropertyText, pIndexText, true))
                     return found;
         }
@@ -188,7 +188,7 @@ void TSigPropertyList::ClearUndoList(bool SendMessage)
         throw ESigError("Internal Error - 093");
     fDeletedChildren.clear();
     for (const auto& child : fItems) {
-        auto* compound = dynamic_cast<TSigCompoundProperty*>(child.get());
+        auto* compound = child->AsCompound();
         if (!compound)
             continue;
         try {
@@ -306,7 +306,7 @@ bool TSigPropertyList::Load(const TSigLines& pFile, int& pLine, bool pAllowUndo,
             return false;
         }
         const std::string& raw = pFile[static_cast<std::size_t>(pLine)];
-        if (Trim(raw).empty()) {
+        if (IsBlankText(raw)) {
             ++pLine;
             continue;
         }

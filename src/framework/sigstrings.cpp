@@ -40,7 +40,7 @@ static bool IsTrimmed(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string Trim(std::string_view s)
+std::string_view TrimView(std::string_view s)
 {
     std::size_t b = 0;
     std::size_t e = s.size();
@@ -48,7 +48,20 @@ std::string Trim(std::string_view s)
         ++b;
     while (e > b && IsTrimmed(s[e - 1]))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+bool IsBlankText(std::string_view s)
+{
+    for (char c : s)
+        if (!IsTrimmed(c))
+            return false;
+    return true;
+}
+
+std::string Trim(std::string_view s)
+{
+    return std::string(TrimView(s));
 }
 
 std::string TrimRight(std::string_view s)

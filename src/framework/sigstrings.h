@@ -17,6 +17,10 @@ std::string UpperCase(std::string_view s);
 // Removes every character with a code up to 32 (controls and blanks, tabs included) at both ends.
 std::string Trim(std::string_view s);
 std::string TrimRight(std::string_view s);
+// The text without the characters Trim removes, as a view into s.
+std::string_view TrimView(std::string_view s);
+// True when the text holds nothing but characters Trim removes.
+bool IsBlankText(std::string_view s);
 
 std::string IntToStr(long long n);
 

@@ -211,7 +211,7 @@ void SigSplitLine(std::string_view pLine, TSigParsedLine& p)
 
 bool SigParseLine(std::string_view pLine, TSigParsedLine& p)
 {
-    const std::string trimmed = Trim(pLine);
+    const std::string_view trimmed = TrimView(pLine);
     SigSplitLine(trimmed, p);
     switch (p.Operator) {
     case TSigLineOperator::opNone:
@@ -229,7 +229,7 @@ bool SigParseLine(std::string_view pLine, TSigParsedLine& p)
     if (p.HasComment)
         p.Name = p.Name + kOperatorText[static_cast<int>(p.Operator)] + p.Value;
     else
-        p.Name = trimmed;
+        p.Name.assign(trimmed);
     p.Value.clear();
     return true;
 }
@@ -249,7 +249,8 @@ TSigFileVer TSigFileVer::FromText(std::string_view pText)
         return v;
     auto part = [](std::string_view s) -> std::uint16_t {
         const std::string p = Trim(s);
-        return p.empty() ? 0 : static_cast<std::uint16_t>(StrToInt(p));
+        // A part that is no number reads as 0.
+        return static_cast<std::uint16_t>(StrToIntDef(p, 0));
     };
     const auto dot = t.find('.');
     if (dot == std::string::npos) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/sigtypes.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krn {
+
+// Text files as lists of lines. Lines end at CR LF, LF or CR when read; every line is written
+// followed by CR LF.
+
+TSigLines SigSplitLines(std::string_view pText);
+std::string SigJoinLines(const TSigLines& pLines);
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> SigReadFileBytes(const std::string& pFileName);
+
+// Replaces a file safely: the bytes are written to a new file in the same folder, flushed to the
+// disk, and renamed over pFileName, so a failure at any step leaves the previous file whole (the
+// new file is removed). Returns an empty text on success, else the reason for the failure.
+std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pBytes);
+
+} // namespace krn
