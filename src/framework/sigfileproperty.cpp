@@ -1,9 +1,37 @@
 #include "framework/sigfileproperty.h"
 
 #include "framework/sigerror.h"
+#include "framework/sigsavedialog.h"
 #include "framework/sigstrings.h"
+#include "framework/sigtextfile.h"
 
 namespace krn {
+
+namespace {
+
+// Holds the loading-from-file mode for the lifetime of the scope.
+class TLoadingFromFileScope {
+public:
+    explicit TLoadingFromFileScope(TSigBaseProperty* p) : fP(p), fWas(p->LoadingFromFile())
+    {
+        fP->SetLoadingFromFile(true);
+    }
+    ~TLoadingFromFileScope() { fP->SetLoadingFromFile(fWas); }
+    TLoadingFromFileScope(const TLoadingFromFileScope&) = delete;
+    TLoadingFromFileScope& operator=(const TLoadingFromFileScope&) = delete;
+
+private:
+    TSigBaseProperty* fP;
+    bool fWas;
+};
+
+std::string NameWithoutFolder(const std::string& pPath)
+{
+    const auto sep = pPath.find_last_of("/\\");
+    return sep == std::string::npos ? pPath : pPath.substr(sep + 1);
+}
+
+} // namespace
 
 TSigFileProperty::TSigFileProperty(const std::string& pPropertyName, TSigCompoundProperty* pOwner)
     : TSigCompoundProperty(pPropertyName, pOwner)
@@ -25,6 +53,192 @@ TSigLoadAction TSigFileProperty::LoadingFromDevice() const
     return TSigCompoundProperty::LoadingFromDevice();
 }
 
+void TSigFileProperty::Clear()
+{
+    TSigCompoundProperty::Clear();
+    fLoadVersion = fSaveVersion;
+}
+
+void TSigFileProperty::SetIsDirty(bool Value)
+{
+    TSigCompoundProperty::SetIsDirty(Value);
+    if (fSigSaveDialog)
+        fSigSaveDialog->SetDirty(IsDirty());
+    RefreshCaption();
+}
+
+void TSigFileProperty::ClearUndoListWithRecord()
+{
+    ClearUndoList(true);
+}
+
+bool TSigFileProperty::NewInternal()
+{
+    if (!SaveIfDirty(fShortFormat))
+        return false;
+    Clear();
+    if (fOnNew)
+        fOnNew(this);
+    fFileName.clear();
+    ClearUndoListWithRecord();
+    SetIsDirty(false);
+    return true;
+}
+
+void TSigFileProperty::ReadDocument(bool& pOK, const std::string& pFileName)
+{
+    pOK = false;
+    ClearErrorList();
+    if (!NewInternal())
+        return;
+    TLoadingFromFileScope loading(this);
+    const auto bytes = SigReadFileBytes(pFileName);
+    const TSigLines lines = bytes ? SigSplitLines(*bytes) : TSigLines();
+    pOK = ReadLines(lines);
+    if (pOK) {
+        fFileName = pFileName;
+        if (fOnLoad)
+            fOnLoad(this, pOK, fFileName);
+    }
+    SetIsDirty(false);
+}
+
+bool TSigFileProperty::Load(const std::string& pFileName, int pIndex)
+{
+    bool ok = false;
+    {
+        TLoadingFromFileScope loading(this);
+        if (fSigSaveDialog) {
+            fSigSaveDialog->SetFilterIndex(pIndex);
+            ok = pFileName.empty() ? fSigSaveDialog->Load() : fSigSaveDialog->Load(pFileName);
+        } else {
+            ReadDocument(ok, pFileName);
+        }
+    }
+    if (ok)
+        ClearUndoListWithRecord();
+    SetIsDirty(false);
+    return ok;
+}
+
+void TSigFileProperty::WriteDocument(bool& pOK, const std::string& pFileName)
+{
+    if (!pFileName.empty())
+        fFileName = pFileName;
+    fLastSaveError.clear();
+    if (fOnSave)
+        fOnSave(this, pOK, fFileName);
+    const bool wasDirty = IsDirty();
+    const TSigLines lines = SaveToLines();
+    if (fFileName.empty())
+        return;
+    fLastSaveError = SigWriteFileAtomic(fFileName, SigJoinLines(lines));
+    if (!fLastSaveError.empty()) {
+        // The file on disk is unchanged: the document keeps its unsaved state.
+        pOK = false;
+        if (wasDirty)
+            SetIsDirty(true);
+    }
+}
+
+bool TSigFileProperty::Save(bool pShortFormat)
+{
+    fShortFormat = pShortFormat;
+    if (fSigSaveDialog) {
+        fSigSaveDialog->SetFilterIndex(1);
+        return fSigSaveDialog->Save(fFileName);
+    }
+    bool ok = true;
+    WriteDocument(ok, fFileName);
+    return ok && fLastSaveError.empty() && !fFileName.empty();
+}
+
+bool TSigFileProperty::SaveAs(const std::string& pFileName, bool pShortFormat)
+{
+    fShortFormat = pShortFormat;
+    if (fSigSaveDialog) {
+        fSigSaveDialog->SetFilterIndex(1);
+        return fSigSaveDialog->SaveAs(pFileName.empty() ? fFileName : pFileName);
+    }
+    bool ok = true;
+    WriteDocument(ok, pFileName);
+    return ok && fLastSaveError.empty() && !fFileName.empty();
+}
+
+bool TSigFileProperty::SaveIfDirty(bool pShortFormat)
+{
+    if (!IsDirty())
+        return true;
+    if (fSigSaveDialog)
+        return fSigSaveDialog->SaveIfDirty();
+    // Without a dialog nobody can be asked: an unnamed document is given up, a named one is saved.
+    if (fFileName.empty())
+        return true;
+    return Save(pShortFormat);
+}
+
+void TSigFileProperty::SetSaveDialog(TSigSaveDialog* Value)
+{
+    fSigSaveDialog = Value;
+    if (!fSigSaveDialog)
+        return;
+    fSigSaveDialog->SetOnSave([this](bool& pOK, const std::string& pFileName) { WriteDocument(pOK, pFileName); });
+    fSigSaveDialog->SetOnLoad([this](bool& pOK, const std::string& pFileName) { ReadDocument(pOK, pFileName); });
+    fSigSaveDialog->SetDirty(IsDirty());
+}
+
+void TSigFileProperty::SetEditor(ISigDocumentEditor* Value)
+{
+    fEdit = Value;
+    if (fEdit)
+        fBaseCaption = fEdit->Caption();
+    RefreshCaption();
+}
+
+void TSigFileProperty::SetBaseCaption(const std::string& Value)
+{
+    fBaseCaption = Value;
+    RefreshCaption();
+}
+
+std::string TSigFileProperty::CaptionText() const
+{
+    std::string caption = fBaseCaption + " - ";
+    caption += fFileName.empty() ? "<" + TranslateValue("No Name") + ">" : NameWithoutFolder(fFileName);
+    if (IsDirty())
+        caption += " *";
+    return caption;
+}
+
+void TSigFileProperty::RefreshCaption()
+{
+    if (fEdit)
+        fEdit->SetCaption(CaptionText());
+}
+
+bool TSigFileProperty::CloseQuery()
+{
+    return SaveIfDirty(fShortFormat);
+}
+
+void TSigFileProperty::ClearErrorList()
+{
+    fErrorList.Clear();
+    if (fOnClearErrorList)
+        fOnClearErrorList(this);
+}
+
+void TSigFileProperty::AddError(int pRow, int pCol, const std::string& pErrorText, const TSigBaseProperty* pObject)
+{
+    fErrorList.Add(pRow, pCol, pErrorText, pObject);
+}
+
+void TSigFileProperty::AddError(tErrorSeverity pSeverity, int pRow, int pCol, const std::string& pErrorText,
+                                const TSigBaseProperty* pObject)
+{
+    fErrorList.Add(pSeverity, pRow, pCol, pErrorText, pObject);
+}
+
 std::string TSigFileProperty::HeaderLine(bool pShortFormat) const
 {
     std::string line = TSigCompoundProperty::HeaderLine(pShortFormat);
@@ -39,30 +253,14 @@ std::string TSigFileProperty::HeaderLine(bool pShortFormat) const
 TSigLines TSigFileProperty::SaveToLines()
 {
     TSigLines lines;
-    Save(lines, fShortFormat, 0);
+    TSigCompoundProperty::Save(lines, fShortFormat, 0);
     return lines;
 }
-
-namespace {
-
-// Holds the loading-from-file mode for the lifetime of the scope.
-class TLoadingFromFileScope {
-public:
-    explicit TLoadingFromFileScope(TSigBaseProperty* p) : fP(p) { fP->SetLoadingFromFile(true); }
-    ~TLoadingFromFileScope() { fP->SetLoadingFromFile(false); }
-    TLoadingFromFileScope(const TLoadingFromFileScope&) = delete;
-    TLoadingFromFileScope& operator=(const TLoadingFromFileScope&) = delete;
-
-private:
-    TSigBaseProperty* fP;
-};
-
-} // namespace
 
 bool TSigFileProperty::LoadFromLines(const TSigLines& pLines)
 {
     TLoadingFromFileScope loading(this);
-    bool ok = ReadLines(pLines);
+    const bool ok = ReadLines(pLines);
     SetIsDirty(false);
     return ok;
 }
@@ -74,46 +272,31 @@ bool TSigFileProperty::ReadLines(const TSigLines& pLines)
         return false;
     }
     fLoadVersion = TSigFileVer();
-    int line = 0;
     TSigParsedLine header;
     if (!SigParseLine(pLines[0], header)) {
         AddError(0, 0, "Syntax Error", nullptr);
     } else {
         const std::string prefix = ClassType() + " ";
         if (PropertyName().empty() && StartsText(prefix, header.Name)) {
-            RenameTo(Trim(std::string_view(header.Name).substr(prefix.size())));
+            RenameTo(header.Name.substr(prefix.size()));
         } else if (!SameText(header.Name, prefix + PropertyName())) {
-            if (SameText(header.Name, PropertyName())) {
-                AddError(0, 0, "Warning - Short format. May not be backwards compatible", nullptr);
-            } else {
+            if (!SameText(header.Name, PropertyName())) {
                 AddError(0, 0, "Error - wrong file", nullptr);
                 SetIsDirty(false);
                 return false;
             }
+            AddError(0, 0, "Warning - Short format. May not be backwards compatible", nullptr);
         }
         fLoadVersion = TSigFileVer::FromText(header.Index);
     }
-    line = 1;
+    int line = 1;
     try {
-        if (!Load(pLines, line, false, false, &fErrorList))
-            return false;
+        return TSigCompoundProperty::Load(pLines, line, false, false, &fErrorList);
     } catch (const ESigError& e) {
         // A number that does not convert, or an item that cannot be made, stops the read here.
         AddError(tErrorSeverity::es_Error, line, 0, e.what(), nullptr);
         return false;
     }
-    return true;
-}
-
-void TSigFileProperty::AddError(int pRow, int pCol, const std::string& pErrorText, const TSigBaseProperty* pObject)
-{
-    fErrorList.Add(pRow, pCol, pErrorText, pObject);
-}
-
-void TSigFileProperty::AddError(tErrorSeverity pSeverity, int pRow, int pCol, const std::string& pErrorText,
-                                const TSigBaseProperty* pObject)
-{
-    fErrorList.Add(pSeverity, pRow, pCol, pErrorText, pObject);
 }
 
 } // namespace krn
