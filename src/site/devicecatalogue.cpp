@@ -168,6 +168,15 @@ constexpr std::array<std::uint8_t, 32> kApolloClasses = {
     0,   0,   0,   0,   // 28-31
 };
 
+// Look-ups search the tables by halving.
+constexpr bool Ascending(std::span<const TEntry> pEntries)
+{
+    return std::is_sorted(pEntries.begin(), pEntries.end(),
+                          [](const TEntry& a, const TEntry& b) { return a.Code < b.Code; });
+}
+static_assert(Ascending(kApollo) && Ascending(kHochiki) && Ascending(kSysSensor) && Ascending(kNittan) &&
+              Ascending(kVANT));
+
 const TEntry* Find(TSystemType pProtocol, int pType)
 {
     const auto entries = DeviceCatalogue(pProtocol);

@@ -61,7 +61,8 @@ std::string FullDeviceName(TSystemType pProtocol, int pType);
 // "Un-supported type" otherwise.
 std::string ShortDeviceName(TSystemType pProtocol, int pType);
 
-// The device class of a type code (the kClass... values; on System Sensor and Nittan the code).
+// The device class of a type code (the kClass... values; on System Sensor and Nittan the code). On
+// Apollo, VANT and Hochiki loops a negative code, which only a damaged file holds, gives 255.
 int Classify_Device(TSystemType pProtocol, int pType);
 
 // Whether a code stands for an empty slot (254 or more).
