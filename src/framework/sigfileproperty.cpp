@@ -92,8 +92,7 @@ void TSigFileProperty::ReadDocument(bool& pOK, const std::string& pFileName)
     if (!NewInternal())
         return;
     TLoadingFromFileScope loading(this);
-    const auto bytes = SigReadFileBytes(pFileName);
-    const TSigLines lines = bytes ? SigSplitLines(*bytes) : TSigLines();
+    const TSigLines lines = SigReadTextLines(pFileName).value_or(TSigLines());
     pOK = ReadLines(lines);
     if (pOK) {
         fFileName = pFileName;

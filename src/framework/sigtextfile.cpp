@@ -1,5 +1,7 @@
 #include "framework/sigtextfile.h"
 
+#include "framework/sigtextcodec.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +61,14 @@ std::optional<std::string> SigReadFileBytes(const std::string& pFileName)
     if (in.bad())
         return std::nullopt;
     return bytes;
+}
+
+std::optional<TSigLines> SigReadTextLines(const std::string& pFileName)
+{
+    const auto bytes = SigReadFileBytes(pFileName);
+    if (!bytes)
+        return std::nullopt;
+    return SigSplitLines(SigDecodeTextBytes(*bytes));
 }
 
 namespace {

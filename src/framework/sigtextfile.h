@@ -16,6 +16,9 @@ std::string SigJoinLines(const TSigLines& pLines);
 
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> SigReadFileBytes(const std::string& pFileName);
+// The lines of a text file as Windows-1252 text (a UTF-8 or UTF-16 byte-order mark is honoured), or
+// nothing when the file cannot be read.
+std::optional<TSigLines> SigReadTextLines(const std::string& pFileName);
 
 // Replaces a file safely: the bytes are written to a new file in the same folder, flushed to the
 // disk, and renamed over pFileName, so a failure at any step leaves the previous file whole (the
