@@ -4,14 +4,6 @@
 
 namespace krn {
 
-char PanelChecksum(std::string_view Bytes)
-{
-    unsigned sum = 0;
-    for (const char c : Bytes)
-        sum += static_cast<unsigned char>(c);
-    return static_cast<char>(sum & 0xFF);
-}
-
 std::string FrameRequest(int PanelNumber, std::string_view Record)
 {
     if (PanelNumber < 0 || PanelNumber > 255)

@@ -7,8 +7,6 @@
 
 namespace krn {
 
-// The checksum of the panel protocol: the sum of the bytes modulo 256.
-char PanelChecksum(std::string_view Bytes);
 // A request frame as it goes on the line: 0x01, the panel number, the record (command, length, data)
 // and the checksum of everything after the 0x01. Panel numbers run from 0 to 255.
 std::string FrameRequest(int PanelNumber, std::string_view Record);

@@ -11,15 +11,15 @@ unsigned char Byte(char c)
     return static_cast<unsigned char>(c);
 }
 
-char SumModulo256(const std::string& s, std::size_t Count)
+} // namespace
+
+char PanelChecksum(std::string_view Bytes)
 {
     unsigned sum = 0;
-    for (std::size_t i = 0; i < Count && i < s.size(); ++i)
-        sum += Byte(s[i]);
+    for (const char c : Bytes)
+        sum += Byte(c);
     return static_cast<char>(sum & 0xFF);
 }
-
-} // namespace
 
 TPanelComms::TPanelComms()
 {
@@ -49,7 +49,7 @@ void TPanelComms::WaitFiftyMs()
 
 void TPanelComms::SendString(const std::string& Data)
 {
-    const std::string framed = Data + SumModulo256(Data, Data.size());
+    const std::string framed = Data + PanelChecksum(Data);
     TParity first = TParity::ptSPACE;
     TParity rest = TParity::ptMARK;
     switch (FProtocolType) {
@@ -178,7 +178,7 @@ bool TPanelComms::ChecksumOK() const
     const std::size_t n = FProtocolType == TPanelProtocol::ppNone ? 0 : Byte(FRxBuffer[1]);
     if (FRxBuffer.size() < n + 3)
         return false;
-    return SumModulo256(FRxBuffer, n + 2) == FRxBuffer[n + 2];
+    return PanelChecksum(std::string_view(FRxBuffer).substr(0, n + 2)) == FRxBuffer[n + 2];
 }
 
 void TPanelComms::PacketComplete()

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace krn {
 
 // The line variant in use during and after the handshake. ppNew runs without parity; ppOld marks the
 // first byte of a record with space parity and the rest with mark parity; ppOldInverted the other way.
 enum class TPanelProtocol : std::uint8_t { ppNone, ppNew, ppOld, ppOldInverted };
+
+// The checksum of the panel protocol: the sum of the bytes modulo 256.
+char PanelChecksum(std::string_view Bytes);
 
 // A complete reply packet with a good checksum: its command byte and the packet itself (command, length,
 // data, checksum).
