@@ -16,6 +16,16 @@ std::string FrameReply(std::string_view Record);
 // The link to a KRN panel: every record is prefixed with the destination panel number, whatever line
 // variant the handshake settled on. The desktop tool holds one of these ("PanelComms"); all protocol
 // traffic goes through it.
+//
+// Wiring, in the desktop tool (platform layer):
+//     ConfigureKRNPanelLink(link);
+//     link.SetDevice(&qtSerialDevice); link.SetPortName("ttyUSB0");
+//     link.SetPollTimer(&qtPollTimer);   // qtPollTimer.PollOnReadyRead(qtSerialDevice)
+//     link.SetWaitHost(&qtWaitHost);     // the real clock is the default
+// and in virtual time (tests, the virtual panel on the other end of a TMemorySerialPair):
+//     link.SetDevice(&pair.A()); link.SetClock(&time); link.SetWaitHost(&time);
+//     link.SetPollTimer(pollTimer.get()); // from time.CreatePollTimer()
+// then OpenComms(): the first poll tick starts the handshake.
 class TKRNPanelComms : public TPanelComms {
 public:
     // The destination panel of the next record, 0 to 255 (the transfers copy the 1 to 8 selector into

@@ -29,8 +29,10 @@ using TPacketReceived = std::function<void(char CmdChar, const std::string& Pack
 // Received bytes flow as follows. For each poll's chunk: OnReceiveData with the raw chunk, then per byte
 // the packet assembly and the text side (which raises OnInput with the raw line at each ACK, CR or NAK);
 // after the whole chunk, per byte, TCommsPanel's character events (OnCharacter, OnAck, OnCR, OnNak and
-// OnInput with the printable line). OnAck and OnNak are raised once for every ACK and NAK byte, also for
-// one that lies inside a packet: transfers ignore them where they expect packets.
+// OnInput with the printable line). So OnCharacter, OnAck, OnCR and OnNak are raised once per byte, from
+// the character events only, and OnAck and OnNak also for a byte that lies inside a packet (transfers
+// ignore them where they expect packets); OnInput is raised twice per line, first with the raw bytes
+// (terminator included), then with the printable form.
 //
 // States, as the transfers see them:
 //   Idle         ppNone, no handshake, no fault  -> the first tick while the port is open starts the handshake
