@@ -12,10 +12,10 @@ enum class TSigPromptResult : std::uint8_t { prYes, prNo, prCancel };
 
 // One use of a file chooser: what it starts with and, when confirmed, the chosen file.
 struct TSigFileChoice {
-    std::string FileName;    // prefilled name; the chosen file when confirmed
-    std::string InitialDir;  // folder shown first (may be empty)
-    std::string Filter;      // "krn files (*.krn)|*.krn"
-    std::string DefaultExt;  // ".KRN"
+    std::string FileName;   // prefilled name; the chosen file when confirmed
+    std::string InitialDir; // folder shown first (may be empty)
+    std::string Filter;     // "krn files (*.krn)|*.krn"
+    std::string DefaultExt; // ".KRN"
     int FilterIndex = 1;
 };
 
