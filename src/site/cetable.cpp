@@ -1,5 +1,7 @@
 #include "site/cetable.h"
 
+#include "framework/sigintegerproperty.h"
+#include "framework/sigtextproperty.h"
 #include "site/cecodec.h"
 #include "site/siteitems.h"
 
@@ -8,7 +10,7 @@ namespace krn {
 void TC_EArray::Clear()
 {
     TSigIntegerArray::Clear();
-    SetMax(6);
+    SizeSiteTable<TSigIntegerProperty>(this, 6);
 }
 
 TC_EArray* TC_ERuleArray::GetRule(int r) const
@@ -34,8 +36,8 @@ TC_ETable::TC_ETable(const std::string& pPropertyName, TSigCompoundProperty* pOw
 void TC_ETable::Clear()
 {
     TSigCompoundProperty::Clear();
-    fTime_Events->SetMax(kCERuleCount);
-    fC_EArray->SetMax(kCERuleCount);
+    SizeSiteTable<TSigTextProperty>(fTime_Events, kCERuleCount);
+    SizeSiteTable<TC_EArray>(fC_EArray, kCERuleCount);
 
     const int input = CEConditionCode(TCECondition::cecPanelInput);
     TC_EArray* rule1 = GetC_ETable(1);

@@ -1,7 +1,7 @@
 #include "site/devicetype.h"
 
-#include "framework/sigstrings.h"
 #include "site/devicecatalogue.h"
+#include "site/siteitems.h"
 
 namespace krn {
 
@@ -31,9 +31,9 @@ void TDeviceType::Clear()
     fDevType->SetValueAsInt(kNotFittedType);
     fZone->SetValueAsInt(1);
     fName->SetValue(kNoNameAllocated);
-    fSharedData->SetMax(kSharedDataCount - 1);
+    SizeSiteTable<TSigIntegerProperty>(fSharedData, kSharedDataCount - 1);
     SetSharedData(1, 1);
-    fSubName->SetMax(kSubNameCount - 1);
+    SizeSiteTable<TSigTextProperty>(fSubName, kSubNameCount - 1);
     for (int k = 1; k <= kSubNameCount; ++k)
         SetSubName(k, kNoNameAllocated);
 }

@@ -30,7 +30,7 @@ TGroupList::TGroupList(const std::string& pPropertyName, TSigCompoundProperty* p
 
 void TGroupList::NameOutputSets()
 {
-    fOutputSet->SetMax(kRelay2Set);
+    SizeSiteTable<TGroup>(fOutputSet, kRelay2Set);
     GetOutputSet(0)->SetValue(kSpecialCEName);
     for (int s = 1; s <= kRelay2Set; ++s)
         GetOutputSet(s)->SetValue("Set " + IntToStr(s));
@@ -38,14 +38,15 @@ void TGroupList::NameOutputSets()
 
 void TGroupList::EnsureOutputSetNames()
 {
-    if (fOutputSet->GetItem(0) == nullptr || GetOutputSet(0)->Value().empty())
+    const auto* first = dynamic_cast<const TGroup*>(fOutputSet->GetItem(0));
+    if (first == nullptr || first->Value().empty())
         NameOutputSets();
 }
 
 void TGroupList::Clear()
 {
     TSigCompoundProperty::Clear();
-    fGroup->SetMax(kLastGroup);
+    SizeSiteTable<TGroup>(fGroup, kLastGroup);
     GetGroup(0)->SetValue(kSpecialCEName);
     for (int g = 1; g <= kLastGroup; ++g)
         GetGroup(g)->SetValue("Group " + IntToStr(g));

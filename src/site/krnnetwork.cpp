@@ -38,7 +38,7 @@ TKRN_Network::TKRN_Network(const std::string& pPropertyName, TSigCompoundPropert
 void TKRN_Network::Clear()
 {
     TSigCompoundProperty::Clear();
-    fPanelsData->SetMax(kNetworkPanelCount);
+    SizeSiteTable<TKRN_PanelData>(fPanelsData, kNetworkPanelCount);
 }
 
 } // namespace krn

@@ -1,6 +1,7 @@
 #include "site/repeaterlist.h"
 
 #include "framework/sigstrings.h"
+#include "site/siteitems.h"
 #include "site/zone.h"
 
 namespace krn {
@@ -17,8 +18,8 @@ TRepeaterList::TRepeaterList(const std::string& pPropertyName, TSigCompoundPrope
 void TRepeaterList::Clear()
 {
     TSigCompoundProperty::Clear();
-    fRepeater->SetMax(kNetworkPanelCount);
-    fOutput->SetMax(kNetworkPanelCount);
+    SizeSiteTable<TNetwork>(fRepeater, kNetworkPanelCount);
+    SizeSiteTable<TNetwork>(fOutput, kNetworkPanelCount);
     for (int p = 1; p <= kNetworkPanelCount; ++p) {
         GetRepeater(p)->SetName("Panel " + IntToStr(p));
         GetRepeater(p)->SetFitted(false);

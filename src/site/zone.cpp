@@ -1,6 +1,7 @@
 #include "site/zone.h"
 
 #include "framework/sigstrings.h"
+#include "site/siteitems.h"
 
 namespace krn {
 
@@ -39,17 +40,17 @@ void TZone::Clear()
 {
     TSigCompoundProperty::Clear();
     fName->SetValue(std::string());
-    fGroups->SetMax(kLastGroup);
+    SizeSiteTable<TSigIntegerProperty>(fGroups, kLastGroup);
     for (int g = 1; g <= kLastGroup; ++g)
         fGroups->SetIntegerItem(g, g <= 5 ? kGroupEvac : kGroupOff);
-    fZoneSets->SetMax(kLastZone);
+    SizeSiteTable<TSigIntegerProperty>(fZoneSets, kLastZone);
     for (int s = 0; s <= kRelay2Set; ++s)
         fZoneSets->SetIntegerItem(s, s >= kRelay1Set ? kSetContinuous : kSetNotTriggered);
     fRemoteDelay->SetValueAsInt(0);
     fSounderDelay->SetValueAsInt(0);
     fRelay1Delay->SetValueAsInt(0);
     fRelay2Delay->SetValueAsInt(0);
-    fDependencies->SetMax(6);
+    SizeSiteTable<TSigIntegerProperty>(fDependencies, 6);
     fDependencies->SetIntegerItem(kDayDependancyKind, kDependancyNormal);
     fDependencies->SetIntegerItem(kNightDependancyKind, kDependancyNormal);
     fDependencies->SetIntegerItem(kDayDetectorReset, 60);

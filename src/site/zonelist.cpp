@@ -36,7 +36,7 @@ void TZoneList::SetAllZoneSets(int State)
 void TZoneList::Clear()
 {
     TSigArrayProperty::Clear();
-    SetMax(kLastZone);
+    SizeSiteTable<TZone>(this, kLastZone);
     GetZone(0)->SetName(kSpecialCEName);
 }
 

@@ -31,7 +31,7 @@ TZYLLoop::TZYLLoop(const std::string& pPropertyName, TSigCompoundProperty* pOwne
 void TZYLLoop::Clear()
 {
     TSigCompoundProperty::Clear();
-    fDevice->SetMax(kLoopSlotCount - 1);
+    SizeSiteTable<TDeviceType>(fDevice, kLoopSlotCount - 1);
 }
 
 TSiteFile* TZYLLoop::Site() const

@@ -192,6 +192,44 @@ TEST(SiteFile, AProtocolNameIsReadIgnoringCaseAndWrittenAsSpelt)
     EXPECT_NE(std::find(saved.begin(), saved.end(), "  System Type = stHochikiLoop"), saved.end());
 }
 
+// A damaged file may shorten a fixed table or leave items of another kind or number in it. Reading
+// it reports what it can; the tables answer with an error instead of handing out nothing, and the
+// next New builds every table whole again.
+TEST(SiteFile, NewRepairsTablesThatADamagedFileChanged)
+{
+    const struct {
+        const char* From;
+        const char* To;
+    } damages[] = {
+        {"      Item( 2 ) = Set 2", "      Itex( 2 ) = Set 2"},            // a foreign line in "Output Set"
+        {"    Max = 40", "    Max = 2"},                                  // the zone list shortened
+        {"      Object Item( 7 )", "      Object Item( 07 )"},            // an item numbered out of order
+        {"          Item( 3 ) = 0", "          Object Item( 3 )\r\n          End Object"}, // a record in "Shared Data"
+    };
+    const TSigLines fresh = SigSplitLines(FileBytes(SiteFixture("new_apollo.krn")));
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.To);
+        TSigLines lines = fresh;
+        const auto at = std::find(lines.begin(), lines.end(), d.From);
+        ASSERT_NE(at, lines.end());
+        const TSigLines replacement = SigSplitLines(d.To);
+        at->assign(replacement.front());
+        lines.insert(at + 1, replacement.begin() + 1, replacement.end());
+
+        auto site = NewRoot<TSiteFile>();
+        site->New();
+        site->LoadFromLines(lines);
+        ASSERT_NO_THROW(site->New());
+        EXPECT_EQ(site->SaveToLines(), fresh);
+    }
+    // While damaged, a missing item is an error, not nothing.
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    ASSERT_TRUE(site->LoadFromLines({"File KRNTools", "  Array Zone List", "    Max = 2", "  End Array", "End File"}));
+    EXPECT_THROW(site->ZoneList()->GetZone(3), ESigError);
+    EXPECT_THROW(site->ZonesExceedingOutputDelayLimit(kDefaultMaxOutputDelay), ESigError);
+}
+
 TEST(SiteFile, MainVersionReadsTheDefaultVersionWhenEmpty)
 {
     auto site = NewSite(stApolloLoop);
