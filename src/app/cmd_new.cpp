@@ -18,9 +18,9 @@ const char* const kNewUsage = "Usage: krntools new --protocol apollo|hochiki|sys
                               "tool writes it after New and a change of protocol. An existing FILE is replaced.\n"
                               "\n"
                               "Options:\n"
-                              "  --protocol NAME  the loop protocol: apollo, hochiki, syssensor, nittan or vant\n"
-                              "  -o, --output FILE  the document to write\n"
-                              "  --help           show this help and exit\n";
+                              "  --protocol NAME     the loop protocol: apollo, hochiki, syssensor, nittan or vant\n"
+                              "  -o, --output FILE   the document to write\n"
+                              "  --help              show this help and exit\n";
 
 struct TProtocolName {
     const char* Name;

@@ -7,6 +7,7 @@
 #include "framework/sigtextfile.h"
 #include "site/pgmdata.h"
 #include "site/sitefile.h"
+#include "site/tones.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Protocols, ToneRule,
                                            TToneCase{stSysSensorLoop, 0, 0}, TToneCase{stNittanLoop, 0, 0},
                                            TToneCase{stVANTLoop, 1, 0}));
 
+TEST(SiteFile, ToneListsOfTheProtocols)
+{
+    EXPECT_EQ(ContinuousToneNames(stHochikiLoop), IntermittentToneNames(stHochikiLoop));
+    ASSERT_EQ(ContinuousToneNames(stHochikiLoop).size(), 7u);
+    EXPECT_EQ(ContinuousToneNames(stHochikiLoop)[1], "925Hz Continous");
+    EXPECT_EQ(ContinuousToneNames(stHochikiLoop)[6], "670Hz 250ms/845Hz 375ms");
+    ASSERT_EQ(ContinuousToneNames(stApolloLoop).size(), 15u);
+    EXPECT_EQ(ContinuousToneNames(stApolloLoop)[0], "Tone/Message Pair 1 Primary");
+    EXPECT_EQ(IntermittentToneNames(stApolloLoop)[14], "Tone/Message Pair 15 Secondary");
+    ASSERT_EQ(IntermittentToneNames(stVANTLoop).size(), 31u);
+    EXPECT_EQ(IntermittentToneNames(stVANTLoop)[30], "Tone/Message M31");
+    EXPECT_TRUE(ContinuousToneNames(stNittanLoop).empty());
+}
+
 TEST(SiteFile, NoLoopDevicesAndMaxCellCountFollowTheProtocol)
 {
     const struct {
@@ -201,9 +216,9 @@ TEST(SiteFile, NewRepairsTablesThatADamagedFileChanged)
         const char* From;
         const char* To;
     } damages[] = {
-        {"      Item( 2 ) = Set 2", "      Itex( 2 ) = Set 2"},            // a foreign line in "Output Set"
-        {"    Max = 40", "    Max = 2"},                                  // the zone list shortened
-        {"      Object Item( 7 )", "      Object Item( 07 )"},            // an item numbered out of order
+        {"      Item( 2 ) = Set 2", "      Itex( 2 ) = Set 2"}, // a foreign line in "Output Set"
+        {"    Max = 40", "    Max = 2"},                        // the zone list shortened
+        {"      Object Item( 7 )", "      Object Item( 07 )"},  // an item numbered out of order
         {"          Item( 3 ) = 0", "          Object Item( 3 )\r\n          End Object"}, // a record in "Shared Data"
     };
     const TSigLines fresh = SigSplitLines(FileBytes(SiteFixture("new_apollo.krn")));
