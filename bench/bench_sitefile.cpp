@@ -1,5 +1,5 @@
 // Opening and saving a fully populated site document (every slot of both loops fitted and named,
-// every zone, rule and network entry changed): about 17,800 lines, 0.7 MB.
+// every zone, rule and network entry changed): 17,804 lines, 466,879 bytes.
 #include "site/populatedsite.h"
 
 #include "framework/sigtextfile.h"
