@@ -21,8 +21,8 @@ template <class T> T* SiteItem(const TSigArrayProperty* pArray, int i)
 
 // Gives one of the site's fixed tables exactly the items 0 to pMax, each of kind T and numbered by its
 // place. A damaged file can leave a table with items of another kind, items numbered out of order or
-// more items than it holds; such a table is emptied first and built anew, so that every later
-// operation (and the next New) finds the table whole.
+// more items than it holds; such a table is emptied first and built anew, so that after the next New
+// every table of the site is whole again.
 template <class T> void SizeSiteTable(TSigArrayProperty* pArray, int pMax)
 {
     bool sound = pArray->Count() <= pMax + 1;
