@@ -1,33 +1,16 @@
-#include <cstring>
+#include "app/cli.h"
+
 #include <iostream>
-
-namespace {
-
-const char* const kUsage =
-    "Usage: krntools [--help] [--version]\n"
-    "\n"
-    "KRN Programming Tools: configures an addressable fire-alarm control panel of the KRN family.\n"
-    "\n"
-    "Options:\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
-
-} // namespace
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "krntools " << KRN_VERSION << "\n";
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (argc >= 2) {
-        std::cerr << "krntools: unknown option '" << argv[1] << "'\n\n" << kUsage;
-        return 2;
-    }
-    std::cerr << "krntools: the desktop tool is not available in this build yet\n\n" << kUsage;
-    return 2;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int code = krn::cli::RunCommandLine(args, std::cout, std::cerr);
+    if (code != krn::cli::kStartDesktop)
+        return code;
+    std::cerr << "krntools: the desktop tool is not available in this build yet\n"
+                 "'krntools --help' lists the commands.\n";
+    return krn::cli::kExitUsage;
 }

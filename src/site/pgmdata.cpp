@@ -1,0 +1,11 @@
+#include "site/pgmdata.h"
+
+namespace krn {
+
+void TPgmData::Initialise()
+{
+    if (!fSiteFile)
+        fSiteFile = NewRoot<TSiteFile>();
+}
+
+} // namespace krn
