@@ -341,7 +341,9 @@ bool TSigPropertyList::Load(const TSigLines& pFile, int& pLine, bool pAllowUndo,
                 }
                 child->SetValue(parsed.Value);
                 child->AbortLoad(pFile, pLine, pErrors);
-                child->SetSaveWithFile(false);
+                // The undeclared content is dropped: the child is not kept, so reading the same
+                // file into the same record again meets the same problem.
+                Remove(child);
                 continue;
             }
         }

@@ -78,6 +78,11 @@ TEST(FileFormat, UndeclaredLineInARecordIsReportedAndDropped)
     EXPECT_TRUE(doc->LoadFromLines(lines)) << "a problem inside a nested block does not fail the document";
     EXPECT_EQ(ErrorTexts(*doc), std::vector<std::string>{"Line 6:            Unexpected \"Colour( 2 )\""});
     EXPECT_EQ(doc->SaveToLines(), WorkedExampleLines());
+
+    doc->ClearErrorList();
+    ASSERT_TRUE(doc->NewInternal());
+    EXPECT_TRUE(doc->LoadFromLines(lines));
+    EXPECT_EQ(doc->ErrorList().Count(), 1) << "the same file read again meets the same problem";
 }
 
 TEST(FileFormat, UndeclaredLineInAnArrayIsKept)
