@@ -13,9 +13,10 @@ namespace krn::cli {
 
 namespace {
 
-constexpr std::array<TSubCommand, 2> kSubCommands = {{
+constexpr std::array<TSubCommand, 3> kSubCommands = {{
     {"new", "write a new site document of a loop protocol", RunNew},
     {"check", "open a site document and list the problems met while reading it", RunCheck},
+    {"import", "import a configuration file of version 5 or earlier (*.ZYL) into a site document", RunImport},
 }};
 
 void WriteUsage(std::ostream& pOut)

@@ -13,5 +13,7 @@ namespace krn::cli {
 int RunNew(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 // krntools check FILE
 int RunCheck(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+// krntools import FILE.ZYL -o FILE.krn [--convert | --no-convert]
+int RunImport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 
 } // namespace krn::cli

@@ -1,7 +1,9 @@
-// The headless command line: krntools new and krntools check, run in process with their output
+// The headless command line: krntools new, check and import, run in process with their output
 // captured.
 #include "app/cli.h"
+#include "site/sitefile.h"
 #include "site/sitetesting.h"
+#include "site/zylimport.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,146 @@ TEST(CliCheck, RefusesAWrongCommandLine)
     }
 }
 
+std::string ZylFixture(const std::string& pName)
+{
+    return (std::filesystem::path(KRN_FIXTURES_DIR) / "zyl" / pName).string();
+}
+
+std::unique_ptr<TSiteFile> OpenSite(const std::string& pFileName)
+{
+    auto site = NewRoot<TSiteFile>();
+    EXPECT_TRUE(site->Load(pFileName)) << pFileName;
+    return site;
+}
+
+TEST(CliImport, WritesTheDocumentTheImportFills)
+{
+    // The document the desktop tool would save after the same import.
+    struct TQuietHost : IZYLImportHost {
+        bool ChooseImportFile(TSigFileChoice&) override { return false; }
+        void ShowStatus(const std::string&) override {}
+        void CloseStatus() override {}
+        bool Confirm(const std::string&) override { return false; }
+        void ShowError(const std::string&) override {}
+    } host;
+    TScratchDir dir;
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    TZYLImport(*site, host).ImportFile(ZylFixture("KRN_Site_Panel3.ZYL"));
+    ASSERT_TRUE(site->SaveAs(dir.File("expected.krn")));
+
+    const std::string file = dir.File("site.krn");
+    WriteFile(file, "old content");
+    const TRun run = RunKrntools({"import", ZylFixture("KRN_Site_Panel3.ZYL"), "-o", file});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(FileBytes(file), FileBytes(dir.File("expected.krn")));
+
+    const auto written = OpenSite(file);
+    EXPECT_EQ(written->PanelNumber(), 3);
+    EXPECT_EQ(written->ClientName(), "Acme Ltd");
+    EXPECT_EQ(written->ZYLLoop1()->GetDevice(3)->GetSubName(2), "Damper");
+    EXPECT_EQ(written->Comments()->LineCount(), 2);
+    EXPECT_EQ(RunKrntools({"check", file}).Code, 0);
+}
+
+TEST(CliImport, ConversionQuestionIsAnsweredByTheFlag)
+{
+    const struct {
+        std::vector<std::string> Flags;
+        bool Noted;
+        TSystemType Protocol;
+        int FirstType;
+    } cases[] = {
+        {{}, true, TSystemType::stSysSensorLoop, 3},
+        {{"--no-convert"}, false, TSystemType::stSysSensorLoop, 3},
+        {{"--convert"}, false, TSystemType::stApolloLoop, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Flags.empty() ? "no flag" : c.Flags.front());
+        TScratchDir dir;
+        const std::string file = dir.File("old.krn");
+        std::vector<std::string> args = {"import", ZylFixture("Old_ZYL.ZYL")};
+        args.insert(args.end(), c.Flags.begin(), c.Flags.end());
+        args.insert(args.end(), {"--output", file});
+        const TRun run = RunKrntools(args);
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, c.Noted ? "krntools import: a ZYL-family file, imported without conversion "
+                                     "(--convert converts it)\n"
+                                   : "");
+        const auto written = OpenSite(file);
+        EXPECT_EQ(written->SystemType(), c.Protocol);
+        EXPECT_EQ(written->ZYLLoop1()->GetDevice(1)->DevType(), c.FirstType);
+    }
+}
+
+TEST(CliImport, FileThatIsNoImportFileWritesNothing)
+{
+    TScratchDir dir;
+    const std::string wrong = dir.File("wrong.ZYL");
+    WriteFile(wrong, "[ZYL Header]\r\nFileType=Something else\r\n");
+    const std::string file = dir.File("site.krn");
+
+    const TRun run = RunKrntools({"import", wrong, "-o", file});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "krntools import: The selected file is not a valid KRN Programming Tools file\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const TRun missing = RunKrntools({"import", dir.File("missing.ZYL"), "-o", file});
+    EXPECT_EQ(missing.Code, 2);
+    EXPECT_NE(missing.Err.find("cannot read"), std::string::npos);
+    EXPECT_NE(missing.Err.find("The selected file is not a valid KRN Programming Tools file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(CliImport, ImportEndedByAConversionErrorWritesWhatWasRead)
+{
+    TScratchDir dir;
+    const std::string source = dir.File("Site.ZYL");
+    WriteFile(source, "[ZYL Header]\r\nFileType=Prog Tools\r\nPanel Type=KRN\r\n[Site Config]\r\nClient Name=Acme\r\n"
+                      "[C_EEvent]\r\nEvent1=1/2/3/4/5/6/\r\nEvent2=1/two/\r\n");
+    const std::string file = dir.File("site.krn");
+    const TRun run = RunKrntools({"import", source, "-o", file});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "krntools import: 'two' is not a valid integer value (the import ended there; the document "
+                       "holds what was read before)\n");
+    const auto written = OpenSite(file);
+    EXPECT_EQ(written->ClientName(), "Acme");
+    EXPECT_EQ(written->C_ETable()->GetC_ETable(1)->GetC_EArray(6), 6);
+    EXPECT_EQ(written->C_ETable()->GetC_ETable(2)->GetC_EArray(1), 1);
+}
+
+TEST(CliImport, RefusesAWrongCommandLine)
+{
+    TScratchDir dir;
+    const std::string source = ZylFixture("SysSensor.ZYL");
+    const std::string file = dir.File("site.krn");
+    const struct {
+        std::vector<std::string> Args;
+        const char* Error;
+    } cases[] = {
+        {{"import"}, "a FILE.ZYL is required"},
+        {{"import", source}, "-o FILE.krn is required"},
+        {{"import", source, "--output="}, "-o FILE.krn is required"},
+        {{"import", source, "-o"}, "-o needs a value"},
+        {{"import", source, source, "-o", file}, "only one FILE.ZYL may be given"},
+        {{"import", source, "-o", file, "--convert", "--no-convert"}, "give only one of --convert and --no-convert"},
+        {{"import", source, "-o", file, "--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunKrntools(c.Args);
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_NE(run.Err.find(std::string("krntools import: ") + c.Error), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("Usage: krntools import"), std::string::npos);
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST(Cli, HelpVersionAndUnknownCommands)
 {
     EXPECT_EQ(RunKrntools({}).Code, cli::kStartDesktop);
@@ -163,8 +305,9 @@ TEST(Cli, HelpVersionAndUnknownCommands)
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("new"), std::string::npos);
     EXPECT_NE(help.Out.find("check"), std::string::npos);
+    EXPECT_NE(help.Out.find("import"), std::string::npos);
     EXPECT_EQ(RunKrntools({"--version"}).Out.rfind("krntools ", 0), 0u);
-    for (const char* command : {"new", "check"}) {
+    for (const char* command : {"new", "check", "import"}) {
         const TRun run = RunKrntools({command, "--help"});
         EXPECT_EQ(run.Code, 0);
         EXPECT_EQ(run.Out.rfind(std::string("Usage: krntools ") + command, 0), 0u);
