@@ -128,8 +128,8 @@ public:
     // The first Count handshake requests go unanswered (counting from now).
     int IgnoredHandshakes() const { return fIgnoredHandshakes; }
     void SetIgnoredHandshakes(int Count);
-    // Applies a parsed fault specification: the plan and every scripted situation it names.
-    void ApplyFaultSpec(const TPanelFaultSpec& Spec);
+    // Applies a parsed fault list: the plan and every scripted situation it names.
+    void ApplyFaultList(const TPanelFaultList& Faults);
 
     // The frame log (every frame received and every reply sent), and an event raised for each entry.
     const std::vector<TPanelLogEntry>& Log() const { return fLog; }
