@@ -123,10 +123,10 @@ void TMemoProperty::Save(TSigLines& pSaveFile, bool pShortFormat, int pIndent)
         header += "( " + Index() + " )";
     if (!Value().empty())
         header += " = " + Value();
-    pSaveFile.push_back(std::move(header));
+    pSaveFile.push_back(SigOneLine(std::move(header)));
     const std::string indent = SigIndent(pIndent + 2);
     for (const auto& line : fStrings)
-        pSaveFile.push_back(indent + "// " + line);
+        pSaveFile.push_back(SigOneLine(indent + "// " + line));
     pSaveFile.push_back(SigIndent(pIndent) + TerminationString());
     SetIsDirty(false);
 }

@@ -271,7 +271,7 @@ std::string TSigCompoundProperty::HeaderLine(bool pShortFormat) const
     const std::string value = Value();
     if (!value.empty())
         line += " = " + value;
-    return line;
+    return SigOneLine(std::move(line));
 }
 
 void TSigCompoundProperty::SaveOthers(TSigLines& pSaveFile, int pIndent)

@@ -15,7 +15,7 @@ void TSigSimpleProperty::Save(TSigLines& pSaveFile, bool, int pIndent)
     const std::string comment = Comment();
     if (!comment.empty())
         line += "// " + comment;
-    pSaveFile.push_back(std::move(line));
+    pSaveFile.push_back(SigOneLine(std::move(line)));
     SetIsDirty(false);
 }
 

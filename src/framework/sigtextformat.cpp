@@ -234,6 +234,14 @@ bool SigParseLine(std::string_view pLine, TSigParsedLine& p)
     return true;
 }
 
+std::string SigOneLine(std::string pText)
+{
+    for (char& c : pText)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return pText;
+}
+
 std::string TSigFileVer::AsText() const
 {
     if (IsZero())

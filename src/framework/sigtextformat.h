@@ -49,6 +49,11 @@ struct TSigFileVer {
     friend auto operator<=>(const TSigFileVer&, const TSigFileVer&) = default;
 };
 
+// A line of the text format cannot hold a line break: every CR and LF of a text written into a line
+// becomes a blank, so that no value (a name received from the panel, say) can add lines of its own to
+// a document.
+std::string SigOneLine(std::string pText);
+
 // Indentation of n blanks.
 inline std::string SigIndent(int n)
 {

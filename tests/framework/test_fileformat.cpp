@@ -161,6 +161,22 @@ TEST(FileFormat, BadNumbersInSizeLinesStopTheRead)
     }
 }
 
+TEST(FileFormat, LineBreaksInValuesCannotAddLines)
+{
+    auto doc = WorkedExample();
+    doc->ZoneList->Zone(0)->Name->SetValue("Reception\r\n  Loop Count = 9\nEnd Object");
+    auto* memo = NewProperty<TMemoProperty>("Notes", doc.get());
+    memo->AssignFrom({"a\rb"});
+    const TSigLines lines = doc->SaveToLines();
+    EXPECT_EQ(lines[4], "      Name = Reception    Loop Count = 9 End Object");
+    EXPECT_EQ(lines[lines.size() - 3], "    // a b");
+    auto back = NewRoot<TTestDocument>();
+    NewProperty<TMemoProperty>("Notes", back.get());
+    ASSERT_TRUE(back->LoadFromLines(lines));
+    EXPECT_EQ(back->ErrorList().Count(), 0);
+    EXPECT_EQ(back->LoopCount->ValueAsInt(), 2);
+}
+
 TEST(FileFormat, MemoLinesRoundTrip)
 {
     auto doc = NewRoot<TTestDocument>();
