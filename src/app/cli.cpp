@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include <array>
+#include <initializer_list>
 #include <ostream>
 
 #ifndef KRN_VERSION
@@ -18,7 +19,14 @@ constexpr std::array<TSubCommand, 2> kSubCommands = {{
     {"check", "open a site document and list the problems met while reading it", RunCheck},
 }};
 
-void WriteUsage(std::ostream& pOut)
+void WriteCommand(std::ostream& pOut, const TSubCommand& c)
+{
+    std::string name = c.Name;
+    name.resize(10, ' ');
+    pOut << "  " << name << "  " << c.Summary << "\n";
+}
+
+void WriteUsage(std::ostream& pOut, std::span<const TSubCommand> pMoreCommands)
 {
     pOut << "Usage: krntools [--help] [--version]\n"
             "       krntools <command> [<arguments>]\n"
@@ -27,11 +35,10 @@ void WriteUsage(std::ostream& pOut)
             "Without arguments the desktop tool starts.\n"
             "\n"
             "Commands:\n";
-    for (const TSubCommand& c : kSubCommands) {
-        std::string name = c.Name;
-        name.resize(10, ' ');
-        pOut << "  " << name << "  " << c.Summary << "\n";
-    }
+    for (const TSubCommand& c : kSubCommands)
+        WriteCommand(pOut, c);
+    for (const TSubCommand& c : pMoreCommands)
+        WriteCommand(pOut, c);
     pOut << "\n"
             "Options:\n"
             "  --help      show this help and exit\n"
@@ -47,7 +54,8 @@ bool IsHelpOption(const std::string& pArg)
     return pArg == "--help" || pArg == "-h";
 }
 
-int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
+int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr,
+                   std::span<const TSubCommand> pMoreCommands)
 {
     if (pArgs.empty())
         return kStartDesktop;
@@ -57,17 +65,18 @@ int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, st
         return kExitOK;
     }
     if (IsHelpOption(first)) {
-        WriteUsage(pOut);
+        WriteUsage(pOut, pMoreCommands);
         return kExitOK;
     }
-    for (const TSubCommand& c : kSubCommands)
-        if (first == c.Name)
-            return c.Run(std::vector<std::string>(pArgs.begin() + 1, pArgs.end()), pOut, pErr);
+    for (const std::span<const TSubCommand> table : {std::span<const TSubCommand>(kSubCommands), pMoreCommands})
+        for (const TSubCommand& c : table)
+            if (first == c.Name)
+                return c.Run(std::vector<std::string>(pArgs.begin() + 1, pArgs.end()), pOut, pErr);
     if (!first.empty() && first[0] == '-')
         pErr << "krntools: unknown option '" << first << "'\n\n";
     else
         pErr << "krntools: unknown command '" << first << "'\n\n";
-    WriteUsage(pErr);
+    WriteUsage(pErr, pMoreCommands);
     return kExitUsage;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ struct TSubCommand {
     int (*Run)(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 };
 
-// Runs the command line (pArgs without the program name) and answers the exit code.
-int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+// Runs the command line (pArgs without the program name) and answers the exit code. The sub-commands of
+// this library need no Qt; the program adds those that need the platform layer (a serial device, an
+// event loop) as pMoreCommands, which the general help lists after the others.
+int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr,
+                   std::span<const TSubCommand> pMoreCommands = {});
 
 // Whether an argument asks for help.
 bool IsHelpOption(const std::string& pArg);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/cli.h"
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace krn::cli {
+
+// The sub-commands that need the platform layer: a serial device or a pseudo-terminal and an event loop.
+// They live in the library krn_cli_platform (which links Qt), one source file each like the others; the
+// program hands them to RunCommandLine.
+std::span<const TSubCommand> PlatformSubCommands();
+
+// krntools simulate [--pty | --port NAME] [--site FILE.krn] [--protocol P] [--loops 1|2] [--panel N]
+//                   [--faults SPEC] [--pace] [--log] [--save-on-exit FILE.krn]
+int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+
+} // namespace krn::cli
