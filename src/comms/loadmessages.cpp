@@ -47,6 +47,11 @@ std::string TextRequest(int i)
     return MakeRecord('w', WordToBytes(i));
 }
 
+std::string TextBeforeNul(const std::string& Text)
+{
+    return Text.substr(0, Text.find('\0'));
+}
+
 // ---- connection-time replies ----------------------------------------------------------------------
 
 bool DecodeLinkReply(const TReply& Reply)
@@ -92,7 +97,7 @@ std::optional<std::string> DecodeNameReply(const TReply& Reply)
 {
     if (Reply.N() < 2)
         return std::nullopt;
-    return Reply.Text();
+    return TextBeforeNul(Reply.Text());
 }
 
 // ---- zones, groups, sets --------------------------------------------------------------------------
@@ -294,7 +299,7 @@ std::string DecodePanelNameReply(const TReply& Reply)
 
 void DecodeOutputNameReply(const TReply& Reply, TSiteFile& Site, int Output)
 {
-    Site.RepeaterList()->GetOutput(Output)->SetName(Reply.Text());
+    Site.RepeaterList()->GetOutput(Output)->SetName(TextBeforeNul(Reply.Text()));
 }
 
 void DecodeOutputFittedReply(const TReply& Reply, TSiteFile& Site, int Output)

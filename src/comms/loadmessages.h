@@ -51,7 +51,11 @@ TLoopTypeReply DecodeLoopTypeReply(const TReply& Reply);
 // "I": slot i of the loop. TypeChanged is set when the slot held another fitted type; the zone is the
 // low six bits of d3; the base sounder flag is cleared; SharedData 1 to 8 are d3 to d10.
 void DecodePointReply(const TReply& Reply, TZYLLoop& Loop, int Slot);
-// "C": the name, or nothing when the reply ends the list (n below 2).
+// The characters of a text field up to its 0x00 byte (all of them when there is none).
+std::string TextBeforeNul(const std::string& Text);
+
+// "C": the name (its characters up to the 0x00 byte that ends the field, blanks kept), or nothing when
+// the reply ends the list (n below 2).
 std::optional<std::string> DecodeNameReply(const TReply& Reply);
 
 // The dependency option codes of the zone records: "A" 1, "B" 2, "C" 3, "D" 6, "I" 5, "N" 4.
@@ -95,6 +99,7 @@ void DecodeRepeaterFittedReply(const TReply& Reply, TSiteFile& Site, int Panel);
 void DecodeNetworkMatrixReply(const TReply& Reply, TSiteFile& Site);
 // "g": this panel's name, trimmed.
 std::string DecodePanelNameReply(const TReply& Reply);
+// "_": the zonal output's name, up to its 0x00 byte (not trimmed).
 void DecodeOutputNameReply(const TReply& Reply, TSiteFile& Site, int Output);
 void DecodeOutputFittedReply(const TReply& Reply, TSiteFile& Site, int Output);
 

@@ -148,10 +148,9 @@ void TTransferControl::SendRequest(const std::string& Record)
     SendRecord(Record);
 }
 
-void TTransferControl::SendSave(const std::string& Record, TDataType Step, bool ResetRetry)
+void TTransferControl::SendSave(const std::string& Record, TDataType Step)
 {
-    if (ResetRetry)
-        FDataRetry = 0;
+    FDataRetry = 0;
     FDataType = Step;
     fExpectPacket = false;
     SendRecord(Record);
@@ -632,7 +631,6 @@ void TTransferControl::BeginDataType()
         break;
     case TDataType::dtSaveZoneNonFire:
         FDataCount = 0;
-        FDataRetry = 0;
         fLink.SetInputTimeOut(kNonFireInputTimeOut);
         SendSave(EncodeNonFireRecord(*site.ZoneList()), TDataType::dtSaveZoneNonFire);
         break;
@@ -670,7 +668,7 @@ void TTransferControl::BeginDataType()
     case TDataType::dtSaveNetworkData:
         SetProgressMax(1);
         FDataCount = 0;
-        SendSave(EncodeNetworkMatrixRecord(site), TDataType::dtSaveSegmentNumber, false);
+        SendSave(EncodeNetworkMatrixRecord(site), TDataType::dtSaveSegmentNumber);
         break;
     case TDataType::dtSaveFlashMemory:
         if (FSaveAll)
@@ -700,7 +698,6 @@ void TTransferControl::RetryRecord(int Attempt)
     if (Attempt > kMaxRetries) {
         // The state is settled before the message: a modal message box lets the link's events run.
         fLink.SetCancel(true);
-        FDataRetry = 0;
         fHost.CloseStatus();
         FDataType = TDataType::dtNone;
         fLink.SetProtocolType(TPanelProtocol::ppNone);
@@ -868,9 +865,12 @@ void TTransferControl::PanelCommsInput(const std::string& Text)
 void TTransferControl::DecodePacket(const TReply& Reply)
 {
     TSiteFile& site = Site();
+    // Every reply that arrives ends the attempts at its request: the limit of ten re-sends holds for
+    // each record, also in the loop points, device names, non-fire flags, network matrix and day/night
+    // replies, so that scattered faults over a long section do not add up to a failure.
+    FDataRetry = 0;
     switch (Reply.Command()) {
     case 'B':
-        FDataRetry = 0;
         FEELinkFitted = DecodeLinkReply(Reply);
         FCheckNVM = false;
         if (FEELinkFitted) {
@@ -888,13 +888,11 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         }
         break;
     case '\\':
-        FDataRetry = 0;
         DecodeVersionReply(Reply, site);
         FMAX_CE_EVENTS = kCERuleCount;
         BeginDataType();
         break;
     case 'V':
-        FDataRetry = 0;
         LoopTypeReceived(Reply);
         break;
     case 'I':
@@ -904,54 +902,43 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         NameReceived(Reply);
         break;
     case 'E':
-        FDataRetry = 0;
         DecodeZoneNameReply(Reply, *site.ZoneList()->GetZone(FDataCount));
         SendRequest(ItemRequest('Z', FDataCount));
         break;
     case 'Z':
-        FDataRetry = 0;
         ZoneSettingsReceived(Reply);
         break;
     case 'M':
-        FDataRetry = 0;
         GroupReceived(Reply);
         break;
     case 'i':
-        FDataRetry = 0;
         SetReceived(Reply);
         break;
     case 'G':
-        FDataRetry = 0;
         DecodeMaintStringReply(Reply, site);
         SendRequest(Request('K'));
         break;
     case 'K':
-        FDataRetry = 0;
         // The next request goes first: a date the panel cannot have is reported, and the load goes on.
         SendRequest(Request('O'));
         DecodeMaintDateReply(Reply, site);
         break;
     case 'O':
-        FDataRetry = 0;
         fHost.SetAccessLevel2Text(IntToStr(DecodeAccessLevel2Reply(Reply)));
         SendRequest(Request('Q'));
         break;
     case 'Q':
-        FDataRetry = 0;
         fHost.SetAccessLevel3Text(IntToStr(DecodeAccessLevel3Reply(Reply, site)));
         SendRequest(Request('X'));
         break;
     case 'X':
-        FDataRetry = 0;
         SendRequest(Request('S'));
         break;
     case 'S':
-        FDataRetry = 0;
         DecodePhasedReply(Reply, site);
         SendRequest(Request('m'));
         break;
     case 'm':
-        FDataRetry = 0;
         DecodeQuiescentReply(Reply, site);
         SendRequest(Request('o'));
         break;
@@ -960,21 +947,17 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         SectionLoaded(TDataType::dtLoadRepeaterList, TDataType::dtNone);
         break;
     case ']':
-        FDataRetry = 0;
         DecodeRepeaterNameReply(Reply, site, FDataCount);
         SendRequest(ItemRequest('a', FDataCount));
         break;
     case 'a':
-        FDataRetry = 0;
         RepeaterFittedReceived(Reply);
         break;
     case '_':
-        FDataRetry = 0;
         DecodeOutputNameReply(Reply, site, FDataCount);
         SendRequest(ItemRequest('c', FDataCount));
         break;
     case 'c':
-        FDataRetry = 0;
         OutputFittedReceived(Reply);
         break;
     case 'u':
@@ -982,16 +965,13 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         SendRequest(Request('e'));
         break;
     case 'e':
-        FDataRetry = 0;
         SendRequest(Request('g'));
         break;
     case 'g':
-        FDataRetry = 0;
         fHost.SetPanelNameText(DecodePanelNameReply(Reply));
         SectionLoaded(TDataType::dtLoadCE_Event, TDataType::dtNone);
         break;
     case 's':
-        FDataRetry = 0;
         CERuleReceived(Reply);
         break;
     case 'k':
@@ -999,11 +979,9 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         SectionLoaded(TDataType::dtLoadGroupList, TDataType::dtNone);
         break;
     case 'q':
-        FDataRetry = 0;
         EventReceived(Reply);
         break;
     case 'w':
-        FDataRetry = 0;
         TextReceived(Reply);
         break;
     default:
@@ -1344,7 +1322,7 @@ void TTransferControl::AckReceived()
             SendSave(EncodeSegmentRecord(Site().RepeaterList()->Segment()), TDataType::dtSaveNetworkData);
         break;
     case TDataType::dtSaveNetworkData:
-        SendSave(EncodeNetworkMatrixRecord(Site()), TDataType::dtSaveSegmentNumber, false);
+        SendSave(EncodeNetworkMatrixRecord(Site()), TDataType::dtSaveSegmentNumber);
         break;
     case TDataType::dtSaveSegmentNumber:
         SendSave(EncodePanelNameRecord(fHost.PanelNameText()), TDataType::dtSavePanelName);
@@ -1497,7 +1475,7 @@ void TTransferControl::SendSiteRecord(TDataType Step)
         if (fHost.SendMaintenanceDate())
             record = EncodeMaintDateRecord(site.MaintenanceDate());
         if (record)
-            SendSave(*record, Step, false);
+            SendSave(*record, Step);
         else
             SendSiteRecord(TDataType::dtSaveAL2Code);
         break;

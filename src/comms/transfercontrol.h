@@ -36,6 +36,9 @@ namespace krn {
 //  - a partial packet left in the link by silence is dropped before the record is sent again, and at the
 //    start of a transfer;
 //  - no record is put on the line before contact has been made (the link's handshake does that);
+//  - the limit of ten re-sends holds for every record: each reply decoded and each record sent resets
+//    the count of failed attempts (also for loop points, device names and the other records where the
+//    count would otherwise run on over a whole section);
 //  - the device names load stops after 256 names, as the panel holds no more;
 //  - an error raised while a reply or an acknowledgement is handled is shown as an error message; when
 //    nothing was sent during that handler, the transfer ends there instead of waiting for a time-out.
@@ -174,7 +177,7 @@ private:
     void SetProgressPosition(int Position);
     void SetProgressMax(int Max);
     void SendRequest(const std::string& Record);
-    void SendSave(const std::string& Record, TDataType Step, bool ResetRetry = true);
+    void SendSave(const std::string& Record, TDataType Step);
 
     // Loads.
     void DecodePacket(const TReply& Reply);
