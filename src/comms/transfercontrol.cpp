@@ -698,6 +698,7 @@ void TTransferControl::RetryRecord(int Attempt)
     if (Attempt > kMaxRetries) {
         // The state is settled before the message: a modal message box lets the link's events run.
         fLink.SetCancel(true);
+        FDataRetry = 0;
         fHost.CloseStatus();
         FDataType = TDataType::dtNone;
         fLink.SetProtocolType(TPanelProtocol::ppNone);
