@@ -482,7 +482,7 @@ void TTransferControl::StartTransfer()
 {
     fRunning = true;
     fExpectPacket = false;
-    fPacketThisPoll = false;
+    fAnsweredThisPoll = false;
     fHost.ShowStatus(true);
     fLink.SetCancel(false);
     fLink.FlushBuffers(true, true);
@@ -716,7 +716,7 @@ void TTransferControl::RetryRecord(int Attempt)
 
 void TTransferControl::PanelCommsTick()
 {
-    fPacketThisPoll = false;
+    fAnsweredThisPoll = false;
     Guarded([&] {
         if (fLink.Cancel() || fHost.ActivePageIndex() == kPageViewEventLog || !fLink.IsOpen())
             return;
@@ -770,7 +770,7 @@ void TTransferControl::PanelCommsHandshakeReceived()
 
 void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string& Packet)
 {
-    fPacketThisPoll = true;
+    fAnsweredThisPoll = true;
     Guarded([&] {
         if (fLink.Cancel()) {
             fHost.CloseStatus();
@@ -786,9 +786,12 @@ void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string&
     });
 }
 
+// An ACK or NAK byte is the answer to a save record only while one is outstanding, and only the first
+// answer of a poll counts: one record is outstanding, so a second answer in the same chunk of bytes (or
+// one after a reply packet) was a byte of that packet or a stray byte.
 bool TTransferControl::IsAckIgnored() const
 {
-    return fExpectPacket || fPacketThisPoll;
+    return fExpectPacket || fAnsweredThisPoll;
 }
 
 void TTransferControl::PanelCommsAck()
@@ -801,6 +804,7 @@ void TTransferControl::PanelCommsAck()
         }
         if (IsAckIgnored())
             return;
+        fAnsweredThisPoll = true;
         AckReceived();
     });
 }
@@ -828,6 +832,7 @@ void TTransferControl::PanelCommsNak()
         }
         if (IsAckIgnored())
             return;
+        fAnsweredThisPoll = true;
         RetryRecord(FDataRetry + 1);
     });
 }
@@ -843,7 +848,18 @@ void TTransferControl::PanelCommsTimeOut()
 
 void TTransferControl::PanelCommsInvalidChecksum()
 {
-    Guarded([&] { RetryRecord(FDataRetry + 1); });
+    Guarded([&] {
+        // A damaged reply to the request outstanding re-sends it at once. A damaged "packet" with another
+        // command byte, or one while a save record waits for its ACK, is stray bytes taken for a packet:
+        // the rest of a reply may still be on its way, and a re-send now would draw a second reply that
+        // could be taken for the answer to the next request. The input time-out re-sends the record once
+        // the line has gone quiet.
+        const std::string& bad = fLink.RxBuffer();
+        if (!fExpectPacket || fAnsweredThisPoll || bad.empty() || bad[0] != CommandOf(FRecordSent))
+            return;
+        fAnsweredThisPoll = true;
+        RetryRecord(FDataRetry + 1);
+    });
 }
 
 void TTransferControl::PanelCommsOutputTimeout()

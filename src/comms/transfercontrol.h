@@ -31,8 +31,12 @@ namespace krn {
 //  - a reply packet is decoded only while a transfer runs and only when it answers the request
 //    outstanding (same command byte; the non-fire reply "k" is accepted at any time during a transfer),
 //    so a late or repeated reply cannot be stored under the wrong item or derail a chain;
-//  - ACK and NAK bytes are acted on only while a save record is outstanding and never when they were part
-//    of a reply packet (the link raises them for every such byte);
+//  - ACK and NAK bytes are acted on only while a save record is outstanding, never when they were part
+//    of a reply packet (the link raises them for every such byte), and only the first of a poll's bytes
+//    (a second answer to the one record outstanding is a stray byte);
+//  - a packet with a bad checksum re-sends the request at once only when it carries the request's command
+//    byte; other damaged "packets" are stray bytes taken for a packet, and the time-out re-sends once
+//    the line is quiet (so that no second reply to one request can be taken for the next one);
 //  - a partial packet left in the link by silence is dropped before the record is sent again, and at the
 //    start of a transfer;
 //  - no record is put on the line before contact has been made (the link's handshake does that);
@@ -237,7 +241,7 @@ private:
 
     bool fRunning = false;
     bool fExpectPacket = false;   // the record outstanding is a request answered by a packet
-    bool fPacketThisPoll = false; // a reply packet completed in the poll now running
+    bool fAnsweredThisPoll = false; // a reply packet or an answer was handled in the poll now running
     std::uint64_t fSendCount = 0;
     int fProgressPosition = 0;
     int fProgressMax = 100;

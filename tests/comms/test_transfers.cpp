@@ -707,3 +707,58 @@ TEST_F(TransferTest, ATextUploadWhoseSecondReplyIsNoTextKeepsOneRow)
     ASSERT_EQ(host.TextTable().RowCount(), 1);
     EXPECT_EQ(host.TextTable().Row(0).Original, "Fire");
 }
+
+// ---- a line that loses or damages one frame in twenty ---------------------------------------------
+
+class FaultyLine : public TransferTest, public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    static TPanelFaultPlan Plan(std::uint64_t Seed)
+    {
+        TPanelFaultPlan plan;
+        plan.Seed = Seed;
+        plan.NoReplyPercent = 1.5;
+        plan.NakPercent = 1;
+        plan.BadChecksumPercent = 1;
+        plan.GarbagePercent = 1;
+        plan.TruncatedPercent = 0.5;
+        return plan;
+    }
+};
+
+TEST_P(FaultyLine, LoadAllAndSaveAllCompleteWithIdenticalData)
+{
+    UsePanelSite(NewPanelSite(TSystemType::stVANTLoop, 2));
+    host.SetVANT_Protocol_Available(true);
+    panel->SetFaultPlan(Plan(GetParam()));
+    control.btnLoadAllFromPanelClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_TRUE(host.Messages().empty()) << host.Messages().front().Text;
+    const std::size_t loadRequests = panel->Requests().size();
+    EXPECT_GT(loadRequests, LoadAllCommands(255, 2, static_cast<int>(panel->Memory().DeviceNames().size())).size());
+    ExpectSameDevices(*site, panel->Site(), true, 2);
+    ExpectSameZones(*site, panel->Site());
+    ExpectSameSiteSettings(*site, panel->Site());
+    ExpectSameNetworkAndRules(*site, panel->Site());
+
+    // The document just loaded goes into a blank panel over the same line.
+    auto blank = NewRoot<TSiteFile>();
+    blank->New();
+    blank->SetSystemType(TSystemType::stVANTLoop);
+    UsePanelSite(std::move(blank), false);
+    panel->SetFaultPlan(Plan(GetParam() + 1000));
+    link.SetHandshakeReceived(false); // another panel: contact afresh
+    host.SetSendMaintenanceDate(true);
+    host.AddYesNoAnswer(true);
+    control.btnSaveAllToPanelClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_TRUE(host.Messages().empty()) << host.Messages().front().Text;
+    EXPECT_EQ(panel->Memory().DeviceNames(), host.DeviceNames());
+    ExpectSameDevices(*site, panel->Site(), false, 2);
+    ExpectSameZones(*site, panel->Site());
+    ExpectSameSiteSettings(*site, panel->Site());
+    ExpectSameNetworkAndRules(*site, panel->Site());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FaultyLine, ::testing::Values(1u, 2u, 3u, 4u, 5u));
