@@ -43,12 +43,12 @@ std::string EncodeSetRecord(const TZone& Zone, int i, int DelayTime);
 std::string EncodeMaintStringRecord(const std::string& Text); // "H"
 // "L": year - 2000, month, day and three 0x00 bytes; nothing when the year lies outside 2000 to 2255.
 std::optional<std::string> EncodeMaintDateRecord(const TSigDate& Date);
-std::string EncodeAccessLevel2Record(int Code);                    // "P"
+std::string EncodeAccessLevel2Record(int Code);                        // "P"
 std::string EncodeAccessLevel3Record(int Code, const TSiteFile& Site); // "R"
-std::string EncodeFaultLockoutRecord(const TSiteFile& Site);       // "Y"
-std::string EncodeClockRecord(const TLocalDateTime& Now);             // "U"
-std::string EncodePhasedRecord(const TSiteFile& Site);             // "T"
-std::string EncodeQuiescentRecord(const std::string& Text);        // "n"
+std::string EncodeFaultLockoutRecord(const TSiteFile& Site);           // "Y"
+std::string EncodeClockRecord(const TLocalDateTime& Now);              // "U"
+std::string EncodePhasedRecord(const TSiteFile& Site);                 // "T"
+std::string EncodeQuiescentRecord(const std::string& Text);            // "n"
 // "p": the night end, night begin and recalibration times as minutes and hours, the day and night
 // flags, the daylight-saving and real-time-output options. A time that is no "hh:mm" raises
 // EConvertError.

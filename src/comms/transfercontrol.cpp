@@ -1540,8 +1540,7 @@ void TTransferControl::SiteSaved()
 
 void TTransferControl::SendRepeaterName(int i)
 {
-    SendSave(EncodeRepeaterNameRecord(i, Site().RepeaterList()->GetRepeater(i)->Name()),
-             TDataType::dtSaveRepeaterName);
+    SendSave(EncodeRepeaterNameRecord(i, Site().RepeaterList()->GetRepeater(i)->Name()), TDataType::dtSaveRepeaterName);
     SetStatus("Saving Network data for Panel " + IntToStr(i));
     SetProgressPosition(i);
 }

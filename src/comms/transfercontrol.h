@@ -49,8 +49,8 @@ namespace krn {
 class TTransferControl {
 public:
     static constexpr int kMaxRetries = 10;
-    static constexpr int kZoneCount = 40;           // zones 1 to 40 (33 to 40: the networked panels)
-    static constexpr int kNetworkPanels = 8;        // network panels and zonal outputs 1 to 8
+    static constexpr int kZoneCount = 40;    // zones 1 to 40 (33 to 40: the networked panels)
+    static constexpr int kNetworkPanels = 8; // network panels and zonal outputs 1 to 8
     static constexpr std::uint32_t kNonFireInputTimeOut = 5000;
     static constexpr std::uint32_t kAfterNonFireInputTimeOut = 1000;
 
@@ -240,7 +240,7 @@ private:
     int FMAX_CE_EVENTS = 16;
 
     bool fRunning = false;
-    bool fExpectPacket = false;   // the record outstanding is a request answered by a packet
+    bool fExpectPacket = false;     // the record outstanding is a request answered by a packet
     bool fAnsweredThisPoll = false; // a reply packet or an answer was handled in the poll now running
     std::uint64_t fSendCount = 0;
     int fProgressPosition = 0;

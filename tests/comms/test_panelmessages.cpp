@@ -111,7 +111,8 @@ TEST(LoadReplies, PointReplyStoresTypeZoneAndSharedData)
 
 TEST(LoadReplies, NameRepliesEndOnAShortReply)
 {
-    EXPECT_EQ(DecodeNameReply(TReply(Reply('C', std::string(" Hall ", 6) + '\0'))), std::optional<std::string>(" Hall "));
+    EXPECT_EQ(DecodeNameReply(TReply(Reply('C', std::string(" Hall ", 6) + '\0'))),
+              std::optional<std::string>(" Hall "));
     EXPECT_EQ(DecodeNameReply(TReply(Reply('C', "ab"))), std::optional<std::string>("ab"));
     EXPECT_EQ(DecodeNameReply(TReply(Reply('C', std::string(1, '\0')))), std::nullopt);
     EXPECT_EQ(DecodeNameReply(TReply(Reply('C', ""))), std::nullopt);
@@ -144,7 +145,8 @@ TEST(LoadReplies, ZoneRepliesAndDependencyCodes)
     EXPECT_TRUE(zone.EndDelays());
 
     // The encoder writes the same timers back, with the letters for the codes (0 is sent as "N").
-    EXPECT_EQ(Hex(EncodeZoneTimersRecord(zone, 12)), "5B 14 0C 1E 00 28 00 32 00 3C 00 44 4E 2C 01 14 00 58 02 2D 00 05");
+    EXPECT_EQ(Hex(EncodeZoneTimersRecord(zone, 12)),
+              "5B 14 0C 1E 00 28 00 32 00 3C 00 44 4E 2C 01 14 00 58 02 2D 00 05");
 
     const std::pair<char, int> codes[] = {{'A', 1}, {'B', 2}, {'C', 3}, {'D', 6}, {'I', 5}, {'N', 4}, {'Z', 0}};
     for (const auto& [letter, value] : codes) {
@@ -284,11 +286,11 @@ TEST(LoadReplies, PanelTextReplies)
     };
     const std::vector<Case> cases = {
         {std::string("Fire\0xx", 7), "Fire", true},
-        {"Fault", "Fault", true},                       // the reply ends before 80 bytes: as if by 0x00
+        {"Fault", "Fault", true},                                 // the reply ends before 80 bytes: as if by 0x00
         {std::string(80, 'A') + "B", std::string(80, 'A'), true}, // all 80 bytes
-        {"\xFFStop", "", false},                        // the end of the texts
+        {"\xFFStop", "", false},                                  // the end of the texts
         {"Ab\x05", "Ab", false},
-        {"\n\x7F", "\n\x7F", true},                     // 10 and 127 belong to a text
+        {"\n\x7F", "\n\x7F", true}, // 10 and 127 belong to a text
     };
     for (const Case& c : cases) {
         const TTextReply r = DecodeTextReply(TReply(Reply('w', c.Data)));

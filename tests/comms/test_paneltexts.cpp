@@ -78,7 +78,11 @@ TEST(PanelTextTable, LoadsLinesOfATextsFile)
         std::vector<std::string> Texts;
     };
     const std::vector<Case> cases = {
-        {"CR LF lines", "Feu\r\nD\xE9" "faut\r\n", {"Feu", "D\xE9" "faut"}},
+        {"CR LF lines",
+         "Feu\r\nD\xE9"
+         "faut\r\n",
+         {"Feu", "D\xE9"
+                 "faut"}},
         {"LF lines", "a\nb\n", {"a", "b"}},
         {"empty lines are texts", "a\r\n\r\nc\r\n", {"a", "", "c"}},
         // The last line lacks its line feed: it is read all the same (no text is lost).
@@ -97,15 +101,21 @@ TEST(PanelTextTable, SavesColumnTwoWithAnEmptyLineForTheRowPastTheLast)
 {
     ScratchDir dir;
     TPanelTextTable table;
-    table.SetRows({{"Fire", "Feu"}, {"Fault", "D\xE9" "faut"}});
+    table.SetRows({{"Fire", "Feu"},
+                   {"Fault", "D\xE9"
+                             "faut"}});
     const std::string file = dir.File("texts.TXT");
     std::string error;
     ASSERT_TRUE(table.SaveToFile(file, error)) << error;
-    EXPECT_EQ(SigReadFileBytes(file), std::optional<std::string>("Feu\r\nD\xE9" "faut\r\n\r\n"));
+    EXPECT_EQ(SigReadFileBytes(file), std::optional<std::string>("Feu\r\nD\xE9"
+                                                                 "faut\r\n\r\n"));
 
     TPanelTextTable back;
     ASSERT_TRUE(back.LoadFromFile(file, error));
-    EXPECT_EQ(Translations(back), (std::vector<std::string>{"Feu", "D\xE9" "faut", ""}));
+    EXPECT_EQ(Translations(back), (std::vector<std::string>{"Feu",
+                                                            "D\xE9"
+                                                            "faut",
+                                                            ""}));
     EXPECT_EQ(back.Row(0).Original, "Feu");
     EXPECT_FALSE(back.LoadFromFile(dir.File("missing.TXT"), error));
     EXPECT_NE(error, "");

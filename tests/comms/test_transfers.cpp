@@ -113,8 +113,8 @@ TEST_P(WholeTransfer, SaveAllOfAPopulatedDocumentLeavesThePanelsMemoryEqualToIt)
     EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
     EXPECT_TRUE(host.Messages().empty()) << host.Messages().front().Text;
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(host.Questions()[0],
-              (TMessage{TMessageKind::mkConfirmation, "This will replace ALL data in the Panel. Do you wish to continue?"}));
+    EXPECT_EQ(host.Questions()[0], (TMessage{TMessageKind::mkConfirmation,
+                                             "This will replace ALL data in the Panel. Do you wish to continue?"}));
 
     const int names = host.DeviceNameCount();
     EXPECT_EQ(Commands(), SaveAllCommands(site->NoLoopDevices(), c.Loops, names, true, true));
@@ -239,38 +239,37 @@ TEST_P(SectionTransfer, RunsItsSectionAndItsContinuations)
 }
 
 // A new Apollo panel: 253 points a loop, one device name.
-INSTANTIATE_TEST_SUITE_P(
-    Pages, SectionTransfer,
-    ::testing::Values(
-        // Loads: a loop goes on with the names; from the loop summary the names go on with the zones, and
-        // the zones with the site settings.
-        TSectionCase{"loop1", kPageLoop1, false, "\\V" + Repeat("I", 253) + "CC"},
-        TSectionCase{"loop2", kPageLoop2, false, "\\V" + Repeat("I", 253) + "CC"},
-        TSectionCase{"summary", kPageLoopSummary, false,
-                     "\\V" + Repeat("I", 253) + "CC" + Repeat("EZ", 40) + "GKOQXSmo"},
-        TSectionCase{"zones", kPageZoneConfig, false, "\\" + Repeat("EZ", 40) + "GKOQXSmo"},
-        TSectionCase{"groups", kPageGroupConfig, false, "\\" + Repeat("M", 41) + "GKOQXSmo"},
-        TSectionCase{"sets", kPageSetConfig, false, "\\" + Repeat("i", 42)},
-        TSectionCase{"site", kPageSiteConfig, false, "\\GKOQXSmo"},
-        TSectionCase{"ce", kPageCEConfig, false, "\\" + Repeat("s", 16)},
-        TSectionCase{"network", kPageNetworkConfig, false, "\\" + Repeat("]a", 8) + "ueg"},
-        // Saves: every save checks the link; a loop goes on with the names (from the summary also with
-        // the zones); groups end with phased, quiescent and day/night.
-        TSectionCase{"save loop1", kPageLoop1, true, "B\\VW" + Repeat("J", 253) + "DDD"},
-        TSectionCase{"save summary", kPageLoopSummary, true,
-                     "B\\VW" + Repeat("J", 253) + "DDD[" + Repeat("F[", 40) + "lTnp"},
-        TSectionCase{"save groups", kPageGroupConfig, true, "B\\" + Repeat("N", 40) + "Tnp"},
-        TSectionCase{"save sets", kPageSetConfig, true, "B\\" + Repeat("j", 41)},
-        TSectionCase{"save site", kPageSiteConfig, true, "B\\HPRYUTnp"},
-        TSectionCase{"save ce", kPageCEConfig, true, "B\\" + Repeat("t", 16)},
-        TSectionCase{"save network", kPageNetworkConfig, true, "B\\" + Repeat("^b", 8) + "fvh"}),
-    [](const ::testing::TestParamInfo<TSectionCase>& info) {
-        std::string name = info.param.Name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, SectionTransfer,
+                         ::testing::Values(
+                             // Loads: a loop goes on with the names; from the loop summary the names go on with the
+                             // zones, and the zones with the site settings.
+                             TSectionCase{"loop1", kPageLoop1, false, "\\V" + Repeat("I", 253) + "CC"},
+                             TSectionCase{"loop2", kPageLoop2, false, "\\V" + Repeat("I", 253) + "CC"},
+                             TSectionCase{"summary", kPageLoopSummary, false,
+                                          "\\V" + Repeat("I", 253) + "CC" + Repeat("EZ", 40) + "GKOQXSmo"},
+                             TSectionCase{"zones", kPageZoneConfig, false, "\\" + Repeat("EZ", 40) + "GKOQXSmo"},
+                             TSectionCase{"groups", kPageGroupConfig, false, "\\" + Repeat("M", 41) + "GKOQXSmo"},
+                             TSectionCase{"sets", kPageSetConfig, false, "\\" + Repeat("i", 42)},
+                             TSectionCase{"site", kPageSiteConfig, false, "\\GKOQXSmo"},
+                             TSectionCase{"ce", kPageCEConfig, false, "\\" + Repeat("s", 16)},
+                             TSectionCase{"network", kPageNetworkConfig, false, "\\" + Repeat("]a", 8) + "ueg"},
+                             // Saves: every save checks the link; a loop goes on with the names (from the summary also
+                             // with the zones); groups end with phased, quiescent and day/night.
+                             TSectionCase{"save loop1", kPageLoop1, true, "B\\VW" + Repeat("J", 253) + "DDD"},
+                             TSectionCase{"save summary", kPageLoopSummary, true,
+                                          "B\\VW" + Repeat("J", 253) + "DDD[" + Repeat("F[", 40) + "lTnp"},
+                             TSectionCase{"save groups", kPageGroupConfig, true, "B\\" + Repeat("N", 40) + "Tnp"},
+                             TSectionCase{"save sets", kPageSetConfig, true, "B\\" + Repeat("j", 41)},
+                             TSectionCase{"save site", kPageSiteConfig, true, "B\\HPRYUTnp"},
+                             TSectionCase{"save ce", kPageCEConfig, true, "B\\" + Repeat("t", 16)},
+                             TSectionCase{"save network", kPageNetworkConfig, true, "B\\" + Repeat("^b", 8) + "fvh"}),
+                         [](const ::testing::TestParamInfo<TSectionCase>& info) {
+                             std::string name = info.param.Name;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(TransferTest, ASecondLoadSkipsTheHandshakeAndTheVersionRequest)
 {
@@ -615,7 +614,8 @@ TEST_F(TransferTest, ThreeEventsLoadedWithClearingSendFourRequests)
     EXPECT_TRUE(link.IsASCIIOnly());
     host.AddYesNoAnswer(true);
     control.btnLoadFromPanelClick();
-    EXPECT_EQ(host.Questions().back(), (TMessage{TMessageKind::mkWarning, "Do you want to clear the events as we go?"}));
+    EXPECT_EQ(host.Questions().back(),
+              (TMessage{TMessageKind::mkWarning, "Do you want to clear the events as we go?"}));
     EXPECT_EQ(control.Event_Clear(), kEventClearYes);
     EXPECT_FALSE(link.IsASCIIOnly());
     ASSERT_TRUE(RunTransfer());
@@ -677,7 +677,8 @@ TEST_F(TransferTest, PanelTextsUploadAndDownload)
     EXPECT_EQ(Hex(reads[3]), "77 02 03 00");
 
     host.TextTable().SetTranslated(0, "Feu");
-    host.TextTable().SetTranslated(1, "D\xE9" "faut");
+    host.TextTable().SetTranslated(1, "D\xE9"
+                                      "faut");
     control.WriteStringsClick();
     ASSERT_TRUE(RunTransfer());
     EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
@@ -686,7 +687,8 @@ TEST_F(TransferTest, PanelTextsUploadAndDownload)
     EXPECT_EQ(Hex(writes[0]), Hex(EncodeTextRecord(0, "Feu")));
     EXPECT_EQ(Hex(writes[3]), "78 03 03 00 00"); // the row past the last
     EXPECT_EQ(Hex(writes[4]), "78 03 E7 03 00");
-    EXPECT_EQ(panel->Memory().PanelTexts()[1], "D\xE9" "faut");
+    EXPECT_EQ(panel->Memory().PanelTexts()[1], "D\xE9"
+                                               "faut");
 }
 
 TEST_F(TransferTest, ATextUploadWhoseSecondReplyIsNoTextKeepsOneRow)
