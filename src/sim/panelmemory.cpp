@@ -23,7 +23,6 @@ constexpr int kZoneTimersSize = 19;
 constexpr int kZoneGroupsSize = 21;
 constexpr int kZoneSetsSize = 20;
 constexpr int kRuleReplySize = 11;
-constexpr int kPointReplySize = 11;
 
 std::uint8_t ByteAt(std::string_view d, std::size_t i)
 {
@@ -52,12 +51,28 @@ std::string TextField(const std::string& Text)
     return Text.substr(0, kMaxTextField) + '\0';
 }
 
+// Whether a text can be kept in the site document: a line break inside a value would end its line when
+// the document is written, and the rest would be read back as lines of their own.
+bool FileableText(std::string_view Text)
+{
+    return Text.find_first_of("\r\n") == std::string_view::npos;
+}
+
 // The text of a text field in a record: the bytes before the 0x00 byte, which must be the last one.
 std::optional<std::string> RecordText(std::string_view Field)
 {
     if (Field.empty() || Field.back() != '\0' || Field.find('\0') != Field.size() - 1)
         return std::nullopt;
     return std::string(Field.substr(0, Field.size() - 1));
+}
+
+// The same for a text that goes into the site document.
+std::optional<std::string> SiteRecordText(std::string_view Field)
+{
+    std::optional<std::string> text = RecordText(Field);
+    if (text && !FileableText(*text))
+        return std::nullopt;
+    return text;
 }
 
 TPanelAnswer Packet(char Command, std::string_view Data)
@@ -319,7 +334,7 @@ TPanelAnswer TPanelMemory::Dispatch(char Command, std::string_view Data)
     case 'G':
         return n == 0 ? Packet('G', TextField(site.MaintenanceString())) : Nak();
     case 'H':
-        if (const auto text = RecordText(Data)) {
+        if (const auto text = SiteRecordText(Data)) {
             site.SetMaintenanceString(*text);
             return Ack();
         }
@@ -361,7 +376,7 @@ TPanelAnswer TPanelMemory::Dispatch(char Command, std::string_view Data)
     case 'm':
         return n == 0 ? Packet('m', TextField(site.QuiescentString())) : Nak();
     case 'n':
-        if (const auto text = RecordText(Data)) {
+        if (const auto text = SiteRecordText(Data)) {
             site.SetQuiescentString(*text);
             return Ack();
         }
@@ -394,7 +409,7 @@ TPanelAnswer TPanelMemory::Dispatch(char Command, std::string_view Data)
     case 'g':
         return n == 0 ? Packet('g', TextField(site.RepeaterList()->PanelName())) : Nak();
     case 'h':
-        if (Data.find('\0') != std::string_view::npos)
+        if (Data.find('\0') != std::string_view::npos || !FileableText(Data))
             return Nak();
         site.RepeaterList()->SetPanelName(std::string(Data));
         return Ack();
@@ -741,7 +756,7 @@ TPanelAnswer TPanelMemory::StoreDeviceName(std::string_view Data)
 TPanelAnswer TPanelMemory::StoreZoneName(std::string_view Data)
 {
     const int zone = ByteAt(Data, 0);
-    const std::optional<std::string> name = RecordText(Data.substr(1));
+    const std::optional<std::string> name = SiteRecordText(Data.substr(1));
     if (zone > kLastZone || !name)
         return Nak();
     fSite->ZoneList()->GetZone(zone)->SetName(*name);
@@ -876,7 +891,7 @@ TPanelAnswer TPanelMemory::StoreDayNight(std::string_view Data)
 TPanelAnswer TPanelMemory::StoreRepeaterName(std::string_view Data)
 {
     const int p = ByteAt(Data, 0);
-    const std::optional<std::string> name = RecordText(Data.substr(1));
+    const std::optional<std::string> name = SiteRecordText(Data.substr(1));
     if (p < 1 || p > kNetworkPanelCount || !name)
         return Nak();
     fSite->RepeaterList()->GetRepeater(p)->SetName(*name);
@@ -913,7 +928,7 @@ TPanelAnswer TPanelMemory::StoreNetworkMatrix(std::string_view Data)
 TPanelAnswer TPanelMemory::StoreOutputName(std::string_view Data)
 {
     const int o = ByteAt(Data, 0);
-    const std::optional<std::string> name = RecordText(Data.substr(1));
+    const std::optional<std::string> name = SiteRecordText(Data.substr(1));
     if (o < 1 || o > kNetworkPanelCount || !name)
         return Nak();
     fSite->RepeaterList()->GetOutput(o)->SetName(*name);

@@ -45,8 +45,9 @@ struct TPanelClock {
 //   - a load request gets its reply packet, built from the memory;
 //   - a save record is stored and acknowledged (ACK);
 //   - a request of the wrong length, a value the panel cannot hold (a zone above 40, a point beyond the
-//     loop, an impossible date or time, a text field without its 0x00 byte) or an unknown command is
-//     refused with NAK and changes nothing.
+//     loop, an impossible date or time, a text field without its 0x00 byte, a name or site text with a
+//     line break, which the site document could not file) or an unknown command is refused with NAK
+//     and changes nothing.
 // Items one past the end of a table, which the tool asks for to find the end ("M" 41, "i" 41, "C" past
 // the last name), are answered with an empty reply of the usual layout: zeros, or an empty text.
 //

@@ -424,6 +424,11 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"LoopRequestThree", 'I', Bytes({1, 2})}, TRefusal{"ZoneNameWithoutItsZero", 'F', Bytes({7}) + "Hall"},
         TRefusal{"ZoneNameWithTwoZeros", 'F', Bytes({7}) + std::string("Ha\0l\0", 5)},
         TRefusal{"Zone41", 'F', Bytes({41}) + Text("x")},
+        // A line break would end the value's line in the site document and make the rest a line of its own.
+        TRefusal{"ZoneNameWithALineBreak", 'F', Bytes({7}) + Text("Hall\r\n  FaultLockout = 99")},
+        TRefusal{"QuiescentStringWithACarriageReturn", 'n', Text("North\rWorks")},
+        TRefusal{"PanelNameWithALineFeed", 'h', "Gate\nhouse"},
+        TRefusal{"OutputNameWithALineFeed", '`', Bytes({1}) + Text("Car\npark")},
         TRefusal{"UnknownDependencyLetter", '[',
                  Bytes({1, 0, 0, 0, 0, 0, 0, 0, 0, 'X', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         TRefusal{"NonFireLetter", 'l', std::string(39, 'T') + "Y"},
