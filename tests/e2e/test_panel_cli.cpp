@@ -4,7 +4,7 @@
 #include "e2etesthelpers.h"
 
 #include "app/platformcommands.h"
-#include "comms/panelsite.h"
+#include "comms/panelsitecompare.h"
 #include "platform/qstringconv.h"
 #include "site/sitefile.h"
 #include "site/sitetesting.h"
