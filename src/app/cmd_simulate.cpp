@@ -40,13 +40,13 @@ const char* const kSimulateUsage =
     "                        (default: that of the site, apollo for a new one)\n"
     "  --loops 1|2           the number of loops the panel has (default: that of the site, 2 for a new one)\n"
     "  --panel N             the panel number it answers to, 0 to 255 (default 1)\n"
-    "  --faults SPEC         faults to inject and situations to play, see below\n"
+    "  --faults LIST         faults to inject and situations to play, see below\n"
     "  --pace                deliver each reply no earlier than a 9600 bit/s line would (plus 5 ms)\n"
     "  --log                 print every frame received and every reply sent on standard error\n"
     "  --save-on-exit FILE   write the panel's configuration to FILE.krn when it ends\n"
     "  --help                show this help and exit\n"
     "\n"
-    "Fault specification: items separated by commas, for example\n"
+    "Fault list: items separated by commas, for example\n"
     "    --faults seed=7,nak=5,noreply=2,at=I:3:truncate,handshake=11\n"
     "  seed=N              seed of the drawn faults (default 0): the same seed gives the same faults\n"
     "  noreply=P           P percent of the requests go unheard: nothing is stored, nothing is sent\n"
@@ -81,7 +81,7 @@ struct TSimulateOptions {
     std::optional<TSystemType> Protocol;
     std::optional<int> Loops;
     int Panel = 1;
-    TPanelFaultSpec Faults;
+    TPanelFaultList Faults;
     bool Pace = false;
     bool Log = false;
     std::optional<std::string> SaveOnExit;
@@ -199,7 +199,7 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TSimulateOptions& o, bo
             o.Panel = *panel;
         } else if (option == "--faults") {
             try {
-                o.Faults = ParsePanelFaultSpec(*value);
+                o.Faults = ParsePanelFaultList(*value);
             } catch (const ESigError& e) {
                 pErr << "krntools simulate: " << e.what() << "\n";
                 return false;
@@ -282,7 +282,7 @@ std::unique_ptr<TVirtualPanel> MakePanel(const TSimulateOptions& o, std::ostream
     if (o.Loops)
         panel->Memory().SetNoOfLoops(*o.Loops);
     panel->SetPanelNumber(o.Panel);
-    panel->ApplyFaultSpec(o.Faults);
+    panel->ApplyFaultList(o.Faults);
     if (o.Pace)
         panel->SetPacing(TPanelPacing{true, 9600, 5});
     try {

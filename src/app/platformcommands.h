@@ -19,7 +19,7 @@ std::span<const TSubCommand> PlatformSubCommands();
 int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 
 // krntools simulate [--pty | --port NAME] [--site FILE.krn] [--protocol P] [--loops 1|2] [--panel N]
-//                   [--faults SPEC] [--pace] [--log] [--save-on-exit FILE.krn]
+//                   [--faults LIST] [--pace] [--log] [--save-on-exit FILE.krn]
 int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 
 } // namespace krn::cli

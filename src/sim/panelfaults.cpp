@@ -37,7 +37,7 @@ constexpr std::array<TProtocolName, 5> kProtocolNames = {{
     {"vant", TSystemType::stVANTLoop},
 }};
 
-// SplitMix64: a small, fully specified mixing function, so a seed gives the same numbers everywhere.
+// SplitMix64: a small, fully defined mixing function, so a seed gives the same numbers everywhere.
 std::uint64_t Mix(std::uint64_t x)
 {
     x += 0x9E3779B97F4A7C15ULL;
@@ -48,7 +48,7 @@ std::uint64_t Mix(std::uint64_t x)
 
 [[noreturn]] void BadItem(const std::string& Item, const std::string& Why)
 {
-    throw ESigError("Illegal fault specification item \"" + Item + "\": " + Why);
+    throw ESigError("Illegal fault list item \"" + Item + "\": " + Why);
 }
 
 double Percent(const std::string& Item, const std::string& Value)
@@ -146,11 +146,11 @@ std::optional<TSystemType> LoopProtocolByName(const std::string& Name)
     return std::nullopt;
 }
 
-TPanelFaultSpec ParsePanelFaultSpec(const std::string& Text)
+TPanelFaultList ParsePanelFaultList(const std::string& Text)
 {
-    TPanelFaultSpec spec;
+    TPanelFaultList list;
     if (IsBlankText(Text))
-        return spec;
+        return list;
     for (const std::string& raw : Split(Text, ',')) {
         const std::string item = Trim(raw);
         if (item.empty())
@@ -160,7 +160,7 @@ TPanelFaultSpec ParsePanelFaultSpec(const std::string& Text)
         const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         const bool hasValue = eq != std::string::npos;
         if (SameText(key, "nolink") && !hasValue) {
-            spec.LinkFitted = false;
+            list.LinkFitted = false;
             continue;
         }
         if (SameText(key, "nolink"))
@@ -174,21 +174,21 @@ TPanelFaultSpec ParsePanelFaultSpec(const std::string& Text)
             const auto [ptr, ec] = std::from_chars(digits.data(), end, seed);
             if (digits.empty() || ec != std::errc() || ptr != end)
                 BadItem(item, "a whole number of at most 64 bits is expected");
-            spec.Plan.Seed = seed;
+            list.Plan.Seed = seed;
         } else if (SameText(key, "noreply")) {
-            spec.Plan.NoReplyPercent = Percent(item, value);
+            list.Plan.NoReplyPercent = Percent(item, value);
         } else if (SameText(key, "nak")) {
-            spec.Plan.NakPercent = Percent(item, value);
+            list.Plan.NakPercent = Percent(item, value);
         } else if (SameText(key, "checksum")) {
-            spec.Plan.BadChecksumPercent = Percent(item, value);
+            list.Plan.BadChecksumPercent = Percent(item, value);
         } else if (SameText(key, "garbage")) {
-            spec.Plan.GarbagePercent = Percent(item, value);
+            list.Plan.GarbagePercent = Percent(item, value);
         } else if (SameText(key, "truncate")) {
-            spec.Plan.TruncatedPercent = Percent(item, value);
+            list.Plan.TruncatedPercent = Percent(item, value);
         } else if (SameText(key, "commands")) {
             if (value.empty())
                 BadItem(item, "at least one command character is expected");
-            spec.Plan.Commands = value;
+            list.Plan.Commands = value;
         } else if (SameText(key, "at")) {
             // C:K:FAULT; C is one character, which may itself be ':'.
             if (value.size() < 5 || value[1] != ':')
@@ -203,26 +203,26 @@ TPanelFaultSpec ParsePanelFaultSpec(const std::string& Text)
             if (!fault)
                 BadItem(item, "the fault is none, noreply, nak, checksum, garbage or truncate");
             s.Fault = *fault;
-            spec.Plan.Scripted.push_back(s);
+            list.Plan.Scripted.push_back(s);
         } else if (SameText(key, "looptype")) {
-            spec.LoopTypeReply = Whole(item, value, 0, 255);
+            list.LoopTypeReply = Whole(item, value, 0, 255);
         } else if (SameText(key, "handshake")) {
-            spec.IgnoredHandshakes = Whole(item, value, 0, 1000000);
+            list.IgnoredHandshakes = Whole(item, value, 0, 1000000);
         } else if (SameText(key, "loops")) {
-            spec.NoOfLoops = Whole(item, value, 1, 2);
+            list.NoOfLoops = Whole(item, value, 1, 2);
         } else if (SameText(key, "protocol")) {
-            spec.Protocol = LoopProtocolByName(Trim(value));
-            if (!spec.Protocol)
+            list.Protocol = LoopProtocolByName(Trim(value));
+            if (!list.Protocol)
                 BadItem(item, "the protocol is apollo, hochiki, syssensor, nittan or vant");
         } else {
             BadItem(item, "unknown item");
         }
     }
-    double total = spec.Plan.NoReplyPercent + spec.Plan.NakPercent + spec.Plan.BadChecksumPercent +
-                   spec.Plan.GarbagePercent + spec.Plan.TruncatedPercent;
+    double total = list.Plan.NoReplyPercent + list.Plan.NakPercent + list.Plan.BadChecksumPercent +
+                   list.Plan.GarbagePercent + list.Plan.TruncatedPercent;
     if (total > 100)
-        throw ESigError("Illegal fault specification: the percentages add up to more than 100");
-    return spec;
+        throw ESigError("Illegal fault list: the percentages add up to more than 100");
+    return list;
 }
 
 } // namespace krn

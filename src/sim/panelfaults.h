@@ -19,7 +19,7 @@ namespace krn {
 //   pfTruncated    the request is handled, the reply stops short by at least one byte (an ACK is lost)
 enum class TPanelFault : std::uint8_t { pfNone, pfNoReply, pfNak, pfBadChecksum, pfGarbage, pfTruncated };
 
-// The name of a fault as the fault specification writes it ("none", "noreply", "nak", "checksum",
+// The name of a fault as the fault list writes it ("none", "noreply", "nak", "checksum",
 // "garbage", "truncate").
 std::string PanelFaultName(TPanelFault Fault);
 
@@ -67,7 +67,7 @@ private:
     TPanelFaultPlan fPlan;
 };
 
-// The fault specification of "krntools simulate --faults": items separated by commas.
+// The fault list of "krntools simulate --faults": items separated by commas.
 //   seed=N              the seed of the drawn faults (default 0)
 //   noreply=P nak=P checksum=P garbage=P truncate=P
 //                       the percentage (0 to 100, decimals allowed) of answered frames given that fault
@@ -80,7 +80,7 @@ private:
 //   loops=N             the panel has N loops (1 or 2)
 //   protocol=NAME       the panel's loop protocol: apollo, hochiki, syssensor, nittan or vant
 // Example: seed=7,nak=5,noreply=2,at=I:3:truncate,handshake=11
-struct TPanelFaultSpec {
+struct TPanelFaultList {
     TPanelFaultPlan Plan;
     std::optional<bool> LinkFitted;
     std::optional<int> LoopTypeReply;
@@ -88,11 +88,11 @@ struct TPanelFaultSpec {
     std::optional<int> NoOfLoops;
     std::optional<TSystemType> Protocol;
 
-    bool operator==(const TPanelFaultSpec&) const = default;
+    bool operator==(const TPanelFaultList&) const = default;
 };
 
-// Reads a fault specification; a wrong one raises ESigError naming the item at fault.
-TPanelFaultSpec ParsePanelFaultSpec(const std::string& Text);
+// Reads a fault list; a wrong one raises ESigError naming the item at fault.
+TPanelFaultList ParsePanelFaultList(const std::string& Text);
 
 // The protocol a name given on the command line stands for: apollo, hochiki, syssensor, nittan or vant,
 // in any letter case. Nothing when the name is none of them.

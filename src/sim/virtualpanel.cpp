@@ -93,19 +93,19 @@ void TVirtualPanel::SetIgnoredHandshakes(int Count)
     fIgnoredHandshakes = std::max(Count, 0);
 }
 
-void TVirtualPanel::ApplyFaultSpec(const TPanelFaultSpec& Spec)
+void TVirtualPanel::ApplyFaultList(const TPanelFaultList& Faults)
 {
-    SetFaultPlan(Spec.Plan);
-    if (Spec.LinkFitted)
-        fMemory.SetLinkFitted(*Spec.LinkFitted);
-    if (Spec.LoopTypeReply)
-        fMemory.SetLoopTypeReply(*Spec.LoopTypeReply);
-    if (Spec.IgnoredHandshakes)
-        SetIgnoredHandshakes(*Spec.IgnoredHandshakes);
-    if (Spec.NoOfLoops)
-        fMemory.SetNoOfLoops(*Spec.NoOfLoops);
-    if (Spec.Protocol)
-        fMemory.SetProtocol(*Spec.Protocol);
+    SetFaultPlan(Faults.Plan);
+    if (Faults.LinkFitted)
+        fMemory.SetLinkFitted(*Faults.LinkFitted);
+    if (Faults.LoopTypeReply)
+        fMemory.SetLoopTypeReply(*Faults.LoopTypeReply);
+    if (Faults.IgnoredHandshakes)
+        SetIgnoredHandshakes(*Faults.IgnoredHandshakes);
+    if (Faults.NoOfLoops)
+        fMemory.SetNoOfLoops(*Faults.NoOfLoops);
+    if (Faults.Protocol)
+        fMemory.SetProtocol(*Faults.Protocol);
 }
 
 std::vector<std::string> TVirtualPanel::Requests() const

@@ -52,9 +52,9 @@ struct TPanelPacing {
 //
 // The line. A request frame is 0x01, panel number, command, length n, n data bytes, checksum (the sum of
 // the bytes from the panel number to the last data byte, modulo 256). The panel answers frames addressed
-// to its PanelNumber, and the handshake ("A") addressed to 0; it ignores every other frame. A frame with a
-// wrong checksum addressed to it (or to 0) gets NAK (0x15). Bytes outside a frame are skipped; a frame
-// that stops arriving is dropped after FrameGapMs of silence. What the panel answers, and what it stores,
+// to its PanelNumber, and the handshake ("A") also addressed to 0; it ignores every other frame. A frame
+// with a wrong checksum addressed to it (or to 0) gets NAK (0x15). Bytes outside a frame are skipped; a
+// frame that stops arriving is dropped after FrameGapMs of silence. What the panel answers, and what it stores,
 // is TPanelMemory's business (see panelmemory.h): reply packets (command, length, data, checksum),
 // ACK (0x06) for every record it stores, NAK for what it refuses. The handshake is answered 41 00 41.
 //
@@ -65,7 +65,7 @@ struct TPanelPacing {
 //         panel.Attach(pair.B());
 //         auto timer = time.CreatePollTimer();
 //         timer->PollOnArrival(pair.B());          // a poll as soon as a request has arrived
-//         panel.SetPollTimer(timer.get());         // and every PollPeriodMs (pacing, stalled frames)
+//         panel.SetPollTimer(timer.get());         // and every 10 ms (pacing, stalled frames)
 //     and the tool's link on pair.A(); or call panel.Poll() yourself whenever you like;
 //   - on a real line (krntools simulate): a TPseudoTerminal or a TQtSerialDevice with a TQtPollTimer
 //     (PollOnReadyRead) and the real clock (the default).
@@ -128,8 +128,8 @@ public:
     // The first Count handshake requests go unanswered (counting from now).
     int IgnoredHandshakes() const { return fIgnoredHandshakes; }
     void SetIgnoredHandshakes(int Count);
-    // Applies a parsed fault specification: the plan and every scripted situation it names.
-    void ApplyFaultSpec(const TPanelFaultSpec& Spec);
+    // Applies a parsed fault list: the plan and every scripted situation it names.
+    void ApplyFaultList(const TPanelFaultList& Faults);
 
     // The frame log (every frame received and every reply sent), and an event raised for each entry.
     const std::vector<TPanelLogEntry>& Log() const { return fLog; }

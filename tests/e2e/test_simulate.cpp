@@ -83,7 +83,7 @@ TEST(CliSimulate, RefusesAWrongCommandLine)
     }
 }
 
-TEST(CliSimulate, HelpDocumentsTheFaultSpecification)
+TEST(CliSimulate, HelpDocumentsTheFaultList)
 {
     const TRun help = RunKrntools({"simulate", "--help"});
     EXPECT_EQ(help.Code, 0);

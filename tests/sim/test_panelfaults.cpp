@@ -1,4 +1,4 @@
-// Fault plans: the specification text of the command line, and the reproducible draw.
+// Fault plans: the fault list of the command line, and the reproducible draw.
 #include "sim/panelfaults.h"
 
 #include "framework/sigerror.h"
@@ -10,12 +10,12 @@
 namespace krn {
 namespace {
 
-TEST(PanelFaultSpec, ReadsEveryItem)
+TEST(PanelFaultList, ReadsEveryItem)
 {
-    const TPanelFaultSpec spec = ParsePanelFaultSpec(
+    const TPanelFaultList list = ParsePanelFaultList(
         " seed=18446744073709551615, noreply=2.5,nak=5, checksum=1,garbage=0.5,truncate=3,commands=IJC,"
         "at=I:3:truncate,at=*:1:nak,at=::2:checksum,nolink,looptype=5,handshake=11,loops=1,protocol=Hochiki");
-    TPanelFaultSpec expected;
+    TPanelFaultList expected;
     expected.Plan.Seed = 18446744073709551615ULL;
     expected.Plan.NoReplyPercent = 2.5;
     expected.Plan.NakPercent = 5;
@@ -30,17 +30,17 @@ TEST(PanelFaultSpec, ReadsEveryItem)
     expected.IgnoredHandshakes = 11;
     expected.NoOfLoops = 1;
     expected.Protocol = TSystemType::stHochikiLoop;
-    EXPECT_EQ(spec, expected);
-    EXPECT_EQ(ParsePanelFaultSpec(""), TPanelFaultSpec{});
+    EXPECT_EQ(list, expected);
+    EXPECT_EQ(ParsePanelFaultList(""), TPanelFaultList{});
 }
 
-TEST(PanelFaultSpec, RefusesWrongItemsNamingThem)
+TEST(PanelFaultList, RefusesWrongItemsNamingThem)
 {
     const struct {
-        const char* Spec;
+        const char* Text;
         const char* Message;
     } cases[] = {
-        {"nak=101", "Illegal fault specification item \"nak=101\": a percentage from 0 to 100 is expected"},
+        {"nak=101", "Illegal fault list item \"nak=101\": a percentage from 0 to 100 is expected"},
         {"nak=-1", "\"nak=-1\": a percentage"},
         {"nak=x", "\"nak=x\": a percentage"},
         {"nak", "\"nak\": unknown item or missing \"=\""},
@@ -55,14 +55,14 @@ TEST(PanelFaultSpec, RefusesWrongItemsNamingThem)
         {"commands=", "\"commands=\": at least one command"},
         {"speed=3", "\"speed=3\": unknown item"},
         {"nak=5,,noreply=1", "an empty item"},
-        {"nak=60,noreply=50", "Illegal fault specification: the percentages add up to more than 100"},
+        {"nak=60,noreply=50", "Illegal fault list: the percentages add up to more than 100"},
     };
     for (const auto& c : cases) {
         try {
-            ParsePanelFaultSpec(c.Spec);
-            ADD_FAILURE() << c.Spec << " was accepted";
+            ParsePanelFaultList(c.Text);
+            ADD_FAILURE() << c.Text << " was accepted";
         } catch (const ESigError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << c.Spec << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << c.Text << ": " << e.what();
         }
     }
 }

@@ -115,7 +115,7 @@ TEST_F(VirtualPanelLine, DropsAFrameThatStopsHalfWay)
 
 TEST_F(VirtualPanelLine, ScriptedSituations)
 {
-    panel.ApplyFaultSpec(ParsePanelFaultSpec("nolink,looptype=5,loops=1,protocol=vant,handshake=2"));
+    panel.ApplyFaultList(ParsePanelFaultList("nolink,looptype=5,loops=1,protocol=vant,handshake=2"));
     EXPECT_EQ(Exchange(Frame(0, 'A')), "");
     EXPECT_EQ(Exchange(Frame(0, 'A')), "");
     EXPECT_EQ(Exchange(Frame(0, 'A')), Packet('A'));
@@ -186,7 +186,7 @@ std::vector<TPanelLogEntry> RepliesUnder(const TPanelFaultPlan& Plan)
 
 TEST(VirtualPanelFaults, AFixedSeedGivesTheSameFaultsTwice)
 {
-    TPanelFaultPlan plan = ParsePanelFaultSpec("seed=1234,noreply=5,nak=5,checksum=5,garbage=5,truncate=5").Plan;
+    TPanelFaultPlan plan = ParsePanelFaultList("seed=1234,noreply=5,nak=5,checksum=5,garbage=5,truncate=5").Plan;
     const std::vector<TPanelLogEntry> first = RepliesUnder(plan);
     const std::vector<TPanelLogEntry> second = RepliesUnder(plan);
     ASSERT_EQ(first.size(), second.size());
