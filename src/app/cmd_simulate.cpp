@@ -297,7 +297,8 @@ std::unique_ptr<TVirtualPanel> MakePanel(const TSimulateOptions& o, std::ostream
 
 std::span<const TSubCommand> PlatformSubCommands()
 {
-    static constexpr std::array<TSubCommand, 1> kCommands = {{
+    static constexpr std::array<TSubCommand, 2> kCommands = {{
+        {"panel", "load the configuration from a panel into a document, or save a document to it", RunPanel},
         {"simulate", "run a virtual KRN panel on a pseudo-terminal or a serial port", RunSimulate},
     }};
     return kCommands;

@@ -14,6 +14,10 @@ namespace krn::cli {
 // program hands them to RunCommandLine.
 std::span<const TSubCommand> PlatformSubCommands();
 
+// krntools panel load PORT -o FILE.krn [--panel N] [--section S]
+// krntools panel save FILE.krn PORT [--panel N] [--section S] [--yes] [--send-date]
+int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+
 // krntools simulate [--pty | --port NAME] [--site FILE.krn] [--protocol P] [--loops 1|2] [--panel N]
 //                   [--faults LIST] [--pace] [--log] [--save-on-exit FILE.krn]
 int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);

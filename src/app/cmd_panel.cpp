@@ -1,0 +1,517 @@
+#include "app/platformcommands.h"
+
+#include "comms/krnpanelcomms.h"
+#include "comms/memoryserialpair.h"
+#include "comms/modeltransferhost.h"
+#include "comms/transfercontrol.h"
+#include "comms/virtualtime.h"
+#include "framework/sigcfgfile.h"
+#include "framework/sigerror.h"
+#include "framework/sigstrings.h"
+#include "framework/sigtextcodec.h"
+#include "platform/qtpolltimer.h"
+#include "platform/qtserialdevice.h"
+#include "platform/qtwaithost.h"
+#include "sim/virtualpanel.h"
+#include "site/protocolbuttonsfile.h"
+#include "site/sitefile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace krn::cli {
+
+namespace {
+
+const char* const kPanelUsage =
+    "Usage: krntools panel load PORT -o FILE.krn [--panel N] [--section SECTION]\n"
+    "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date]\n"
+    "\n"
+    "Loads the configuration of a KRN panel into a site document, or saves a site document to the panel,\n"
+    "over a serial port, as the desktop tool's load and save buttons do.\n"
+    "\n"
+    "load  reads the panel into FILE.krn. When FILE.krn exists, the sections read replace those of the\n"
+    "      document and everything else in it stays; otherwise a new document is written.\n"
+    "save  writes FILE.krn into the panel; the file itself is not changed.\n"
+    "\n"
+    "PORT is a serial port by its name (ttyUSB0, COM3) or path (/dev/ttyUSB0, a pseudo-terminal such as\n"
+    "/dev/pts/3), or \"sim\" for a virtual panel inside this program (a new panel of the document's\n"
+    "protocol), or \"sim:FILE.krn\" for a virtual panel holding that site.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE  (load) the document to write\n"
+    "  --panel N          the panel to address, 1 to 8 (default: the document's panel number, 1 for a new one)\n"
+    "  --section S        what to transfer: all (the default), loop1, loop2, names, zones, groups, sets, site,\n"
+    "                     network or ce. A section goes on as its page's button does: a loop goes on with the\n"
+    "                     device names, zones and groups are followed by the site settings (load) or by the\n"
+    "                     phased delay, quiescent string and day/night settings (save)\n"
+    "  --yes              answer Yes to the question before saving everything; without it the answer is No\n"
+    "  --send-date        (save) send the maintenance date too (the \"Send To Panel?\" box beside it); the\n"
+    "                     panel's clock is set when the document's CopyTime is set\n"
+    "  --help             show this help and exit\n"
+    "\n"
+    "The status texts and the progress go to standard error (a progress bar on a terminal), and so does\n"
+    "every message the transfer shows. The protocol button catalogue Protocol_Buttons.cfg beside the program\n"
+    "gives the VANT protocol's availability and the output delay limit.\n"
+    "\n"
+    "Exit status: 0 when the transfer completed without an error, 1 when it failed (the message says why),\n"
+    "2 when the command line was wrong.\n";
+
+struct TSection {
+    const char* Name;
+    int Page;
+};
+
+// The sections and the page whose buttons transfer them (-1: names, which no page transfers alone).
+constexpr std::array<TSection, 10> kSections = {{
+    {"all", kPageSiteConfig},
+    {"loop1", kPageLoop1},
+    {"loop2", kPageLoop2},
+    {"names", -1},
+    {"zones", kPageZoneConfig},
+    {"groups", kPageGroupConfig},
+    {"sets", kPageSetConfig},
+    {"site", kPageSiteConfig},
+    {"network", kPageNetworkConfig},
+    {"ce", kPageCEConfig},
+}};
+
+struct TPanelOptions {
+    bool Save = false;
+    std::string Port;
+    std::string File;
+    std::optional<int> Panel;
+    std::string Section = "all";
+    bool Yes = false;
+    bool SendDate = false;
+};
+
+bool IsOption(const std::string& pArg, const std::string& pName)
+{
+    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
+}
+
+// Reads the command line; false (with the message written) when it is wrong.
+bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool& pHelp, std::ostream& pErr)
+{
+    pHelp = false;
+    std::vector<std::string> positional;
+    std::optional<std::string> output;
+    for (std::size_t i = 0; i < pArgs.size(); ++i) {
+        const std::string& arg = pArgs[i];
+        if (IsHelpOption(arg)) {
+            pHelp = true;
+            return true;
+        }
+        if (arg == "--yes") {
+            o.Yes = true;
+            continue;
+        }
+        if (arg == "--send-date") {
+            o.SendDate = true;
+            continue;
+        }
+        const char* name = nullptr;
+        for (const char* n : {"-o", "--output", "--panel", "--section"})
+            if (IsOption(arg, n))
+                name = n;
+        if (!name) {
+            if (arg.size() > 1 && arg[0] == '-') {
+                pErr << "krntools panel: unknown option '" << arg << "'\n";
+                return false;
+            }
+            positional.push_back(arg);
+            continue;
+        }
+        std::string value;
+        if (arg.size() > std::string(name).size()) {
+            value = arg.substr(std::string(name).size() + 1);
+        } else if (i + 1 < pArgs.size()) {
+            value = pArgs[++i];
+        } else {
+            pErr << "krntools panel: " << name << " needs a value\n";
+            return false;
+        }
+        const std::string option = name;
+        if (option == "-o" || option == "--output") {
+            output = value;
+        } else if (option == "--panel") {
+            const std::optional<int> panel = TryStrToInt(value);
+            if (!panel || *panel < 1 || *panel > 8) {
+                pErr << "krntools panel: --panel is a number from 1 to 8\n";
+                return false;
+            }
+            o.Panel = *panel;
+        } else {
+            bool known = false;
+            for (const TSection& s : kSections)
+                known = known || value == s.Name;
+            if (!known) {
+                pErr << "krntools panel: unknown section '" << value
+                     << "' (all, loop1, loop2, names, zones, groups, sets, site, network or ce)\n";
+                return false;
+            }
+            o.Section = value;
+        }
+    }
+    if (positional.empty() || (positional[0] != "load" && positional[0] != "save")) {
+        pErr << "krntools panel: say 'load' or 'save'\n";
+        return false;
+    }
+    o.Save = positional[0] == "save";
+    if (o.Save) {
+        if (positional.size() != 3 || output) {
+            pErr << "krntools panel: save takes FILE.krn and PORT\n";
+            return false;
+        }
+        o.File = positional[1];
+        o.Port = positional[2];
+    } else {
+        if (positional.size() != 2 || !output || output->empty()) {
+            pErr << "krntools panel: load takes PORT and -o FILE.krn\n";
+            return false;
+        }
+        o.Port = positional[1];
+        o.File = *output;
+        if (o.Yes || o.SendDate) {
+            pErr << "krntools panel: --yes and --send-date belong to save\n";
+            return false;
+        }
+    }
+    if (o.Port.empty() || o.File.empty()) {
+        pErr << "krntools panel: a port or file name may not be empty\n";
+        return false;
+    }
+    return true;
+}
+
+// The command line's user interface: the status window becomes lines (or a bar on a terminal) on standard
+// error, message boxes are printed, questions are answered as the options say.
+class TConsoleHost final : public TModelTransferHost {
+public:
+    TConsoleHost(TSiteFile& Site, std::ostream& Err, bool Bar, bool Yes)
+        : TModelTransferHost(Site), fErr(Err), fBar(Bar), fYes(Yes)
+    {
+    }
+    ~TConsoleHost() override { EndBar(); }
+
+    bool ErrorShown() const { return fErrorShown; }
+
+    void HideStatus() override
+    {
+        TModelTransferHost::HideStatus();
+        EndBar();
+    }
+    void SetStatusText(const std::string& Text) override
+    {
+        TModelTransferHost::SetStatusText(Text);
+        if (fBar) {
+            DrawBar();
+            return;
+        }
+        // One line for each kind of step: the text without the number of the item at its end.
+        std::string kind = Text;
+        while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back())))
+            kind.pop_back();
+        if (kind.size() >= 2 && (kind.back() == 'S' || kind.back() == 'M') && kind[kind.size() - 2] == ' ')
+            kind.pop_back();
+        if (kind == fLastKind)
+            return;
+        fLastKind = kind;
+        fErr << SigCp1252ToUtf8(Text) << std::endl;
+    }
+    void SetProgressPosition(int Position) override
+    {
+        TModelTransferHost::SetProgressPosition(Position);
+        if (fBar)
+            DrawBar();
+    }
+    void SetProgressMax(int Max) override
+    {
+        TModelTransferHost::SetProgressMax(Max);
+        if (fBar)
+            DrawBar();
+    }
+
+    void ShowMessage(TMessageKind Kind, const std::string& Text) override
+    {
+        TModelTransferHost::ShowMessage(Kind, Text);
+        EndBar();
+        static constexpr const char* kPrefix[] = {"", "error: ", "warning: ", "information: ", ""};
+        fErr << kPrefix[static_cast<int>(Kind)] << SigCp1252ToUtf8(Text) << std::endl;
+        if (Kind == TMessageKind::mkError)
+            fErrorShown = true;
+    }
+    bool AskYesNo(TMessageKind Kind, const std::string& Text) override
+    {
+        TModelTransferHost::AskYesNo(Kind, Text);
+        EndBar();
+        fErr << SigCp1252ToUtf8(Text) << (fYes ? " Yes" : " No (give --yes to answer Yes)") << std::endl;
+        return fYes;
+    }
+    TAbortRetry AskAbortRetry(const std::string& Text) override
+    {
+        TModelTransferHost::AskAbortRetry(Text);
+        EndBar();
+        fErr << "warning: " << SigCp1252ToUtf8(Text) << " Abort" << std::endl;
+        return TAbortRetry::arAbort;
+    }
+
+private:
+    void DrawBar()
+    {
+        constexpr int kWidth = 30;
+        const int max = ProgressMax() > 0 ? ProgressMax() : 1;
+        const int position = std::min(std::max(ProgressPosition(), 0), max);
+        const int filled = position * kWidth / max;
+        std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                           std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
+                           IntToStr(position * 100 / max) + "% " + SigCp1252ToUtf8(StatusText());
+        if (line.size() > 100)
+            line.resize(100);
+        fErr << line << "\x1b[K" << std::flush;
+        fBarShown = true;
+    }
+    void EndBar()
+    {
+        if (fBarShown)
+            fErr << "\r\x1b[K" << std::flush;
+        fBarShown = false;
+    }
+
+    std::ostream& fErr;
+    bool fBar;
+    bool fYes;
+    bool fBarShown = false;
+    bool fErrorShown = false;
+    std::string fLastKind;
+};
+
+// Starts the transfer the options ask for.
+void StartTransfer(TTransferControl& Control, TModelTransferHost& Host, const TPanelOptions& o)
+{
+    int page = kPageSiteConfig;
+    for (const TSection& s : kSections)
+        if (o.Section == s.Name)
+            page = s.Page;
+    Host.SetActivePageIndex(page < 0 ? kPageSiteConfig : page);
+    if (o.Section == "all") {
+        if (o.Save)
+            Control.btnSaveAllToPanelClick();
+        else
+            Control.btnLoadAllFromPanelClick();
+    } else if (o.Section == "names") {
+        if (o.Save)
+            Control.SaveDeviceNames();
+        else
+            Control.LoadDeviceNames();
+    } else if (o.Save) {
+        Control.SaveToPanel(page);
+    } else {
+        Control.LoadFromPanel(page);
+    }
+}
+
+// The protocol button catalogue beside the program.
+bool LoadCatalogue(TProtocolButtonsFile& Catalogue, std::ostream& pErr)
+{
+    if (TSigCfgFile::ProgramPath().empty())
+        TSigCfgFile::SetProgramPath(QCoreApplication::applicationFilePath().toStdString());
+    try {
+        Catalogue.LoadInstalled();
+    } catch (const ESigError& e) {
+        pErr << "krntools panel: " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Runs the transfer against a virtual panel inside the program, in virtual time.
+bool RunOnVirtualPanel(TTransferControl& Control, TModelTransferHost& Host, TKRNPanelComms& Link,
+                       const TPanelOptions& o, const std::string& PanelSite, std::ostream& pErr)
+{
+    std::unique_ptr<TVirtualPanel> panel;
+    if (!PanelSite.empty()) {
+        auto site = NewRoot<TSiteFile>();
+        const bool read = site->Load(PanelSite);
+        if (!read) {
+            pErr << "krntools panel: cannot read the site '" << PanelSite << "'\n";
+            return false;
+        }
+        panel = std::make_unique<TVirtualPanel>(std::move(site));
+    } else {
+        panel = std::make_unique<TVirtualPanel>(Host.SiteFile().SystemType());
+    }
+    try {
+        panel->Memory().NameDevicesFromSite();
+    } catch (const ESigError& e) {
+        pErr << "krntools panel: the virtual panel's device names: " << e.what() << "\n";
+    }
+    panel->SetPanelNumber(Host.PanelNumber());
+
+    TVirtualTime time;
+    TMemorySerialPair pair(&time);
+    auto toolTimer = time.CreatePollTimer();
+    auto panelTimer = time.CreatePollTimer();
+    toolTimer->PollOnArrival(pair.A());
+    panel->SetClock(&time);
+    if (!panel->Attach(pair.B()))
+        return false;
+    panel->SetPollTimer(panelTimer.get());
+    Link.SetDevice(&pair.A());
+    Link.SetClock(&time);
+    Link.SetWaitHost(&time);
+    Link.SetPollTimer(toolTimer.get());
+    Link.SetPortName("sim");
+
+    StartTransfer(Control, Host, o);
+    // A transfer that never ends would have given up long before (ten attempts of a few seconds each).
+    time.RunUntil([&] { return !Control.Running(); }, 24ull * 3600 * 1000);
+
+    Link.CloseComms();
+    Link.SetPollTimer(nullptr);
+    Link.SetDevice(nullptr);
+    Link.SetClock(nullptr);
+    Link.SetWaitHost(nullptr);
+    panel->SetPollTimer(nullptr);
+    panel->Detach();
+    return true;
+}
+
+// Runs the transfer over a serial port with the event loop.
+void RunOnSerialPort(TTransferControl& Control, TModelTransferHost& Host, TKRNPanelComms& Link, const TPanelOptions& o)
+{
+    TQtSerialDevice device;
+    TQtPollTimer pollTimer;
+    TQtWaitHost waitHost;
+    pollTimer.PollOnReadyRead(device);
+    Link.SetDevice(&device);
+    Link.SetPollTimer(&pollTimer);
+    Link.SetWaitHost(&waitHost);
+    Link.SetPortName(o.Port);
+
+    StartTransfer(Control, Host, o);
+    if (Control.Running()) {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (!Control.Running())
+                loop.quit();
+        });
+        check.start(20);
+        loop.exec();
+    }
+    Link.CloseComms();
+    Link.SetPollTimer(nullptr);
+    Link.SetDevice(nullptr);
+    Link.SetWaitHost(nullptr);
+}
+
+} // namespace
+
+int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
+{
+    TPanelOptions o;
+    bool help = false;
+    if (!ParseOptions(pArgs, o, help, pErr)) {
+        pErr << "\n" << kPanelUsage;
+        return kExitUsage;
+    }
+    if (help) {
+        pOut << kPanelUsage;
+        return kExitOK;
+    }
+
+    int argc = 1;
+    char arg0[] = "krntools";
+    char* argv[] = {arg0, nullptr};
+    std::unique_ptr<QCoreApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp = std::make_unique<QCoreApplication>(argc, argv);
+
+    TProtocolButtonsFile catalogue;
+    if (!LoadCatalogue(catalogue, pErr))
+        return kExitFailure;
+
+    // The document: the file to save, or the file to load into (a new document when there is none).
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    std::error_code ec;
+    if (o.Save || std::filesystem::exists(o.File, ec)) {
+        const bool read = site->Load(o.File);
+        for (const std::string& problem : site->ErrorList().Assign())
+            pErr << "krntools panel: " << o.File << ": " << SigCp1252ToUtf8(problem) << "\n";
+        if (!read) {
+            pErr << "krntools panel: cannot read the site '" << o.File << "'\n";
+            return kExitFailure;
+        }
+    }
+
+#ifndef Q_OS_WIN
+    const bool bar = &pErr == &std::cerr && isatty(STDERR_FILENO);
+#else
+    const bool bar = false;
+#endif
+    TConsoleHost host(*site, pErr, bar, o.Yes);
+    host.SetVANT_Protocol_Available(catalogue.VANT_Protocol_Available());
+    host.SetMax_OutputDelay(catalogue.Max_OutputDelay());
+    host.SetSendMaintenanceDate(o.SendDate);
+    if (o.Panel)
+        host.SetPanelNumber(*o.Panel);
+    try {
+        host.RefreshControls(); // as opening a document does: the device name list from both loops
+    } catch (const ESigError& e) {
+        pErr << "krntools panel: " << SigCp1252ToUtf8(e.what()) << "\n";
+        return kExitFailure;
+    }
+
+    TKRNPanelComms link;
+    ConfigureKRNPanelLink(link);
+    std::optional<TTransferOutcome> outcome;
+    {
+        TTransferControl control(link, host);
+        control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
+        if (o.Port == "sim" || o.Port.rfind("sim:", 0) == 0) {
+            if (!RunOnVirtualPanel(control, host, link, o, o.Port.size() > 4 ? o.Port.substr(4) : std::string(), pErr))
+                return kExitFailure;
+        } else {
+            RunOnSerialPort(control, host, link, o);
+        }
+    }
+
+    if (!outcome) {
+        pErr << "krntools panel: nothing was transferred\n";
+        return kExitFailure;
+    }
+    if (*outcome != TTransferOutcome::toCompleted || host.ErrorShown()) {
+        pErr << "krntools panel: the transfer did not complete\n";
+        return kExitFailure;
+    }
+    if (!o.Save) {
+        if (!site->SaveAs(o.File)) {
+            const std::string& reason = site->LastSaveError();
+            pErr << "krntools panel: " << (reason.empty() ? "cannot write '" + o.File + "'" : reason) << "\n";
+            return kExitFailure;
+        }
+    }
+    pErr << "krntools panel: " << (o.Save ? "saved " : "loaded ") << o.Section << (o.Save ? " to" : " from")
+         << " panel " << host.PanelNumber() << std::endl;
+    return kExitOK;
+}
+
+} // namespace krn::cli

@@ -1,0 +1,1575 @@
+#include "comms/transfercontrol.h"
+
+#include "comms/paneltexttable.h"
+#include "comms/savemessages.h"
+#include "framework/sigerror.h"
+#include "framework/sigstrings.h"
+#include "site/devicenamelist.h"
+
+#include <exception>
+
+namespace krn {
+
+namespace {
+
+constexpr const char* kCannotCommunicate = "Error: cannot communicate with KRN";
+constexpr const char* kConnectionError =
+    "An error occured opening the connection to the KRN. Please check that the correct COM port is selected, and "
+    "that nothing else is using the COM port.";
+constexpr const char* kNVMQuestion =
+    "The NVM Program link is not fitted in the Fire panel. Please fit the link and select Retry. Press Abort to exit.";
+constexpr const char* kCancelQuestion = " Are you sure that you want to cancel the current operation?";
+constexpr const char* kAborted = "The current function has been aborted by the user.";
+constexpr const char* kSaveAllQuestion = "This will replace ALL data in the Panel. Do you wish to continue?";
+constexpr const char* kClearEventsQuestion = "Do you want to clear the events as we go?";
+
+// The command byte of a record.
+char CommandOf(const std::string& Record)
+{
+    return Record.empty() ? '\0' : Record[0];
+}
+
+} // namespace
+
+TTransferControl::TTransferControl(TKRNPanelComms& Link, TTransferHost& Host) : fLink(Link), fHost(Host)
+{
+    fLink.SetOnTick([this] { PanelCommsTick(); });
+    fLink.SetOnHandshakeReceived([this] { PanelCommsHandshakeReceived(); });
+    fLink.SetOnPacketReceived([this](char c, const std::string& p) { PanelCommsPacketReceived(c, p); });
+    fLink.SetOnAck([this] { PanelCommsAck(); });
+    fLink.SetOnNak([this] { PanelCommsNak(); });
+    fLink.SetOnTimeOut([this] { PanelCommsTimeOut(); });
+    fLink.SetOnInvalidChecksum([this] { PanelCommsInvalidChecksum(); });
+    fLink.SetOnOutputTimeout([this] { PanelCommsOutputTimeout(); });
+    fLink.SetOnInput([this](const std::string& s) { PanelCommsInput(s); });
+}
+
+TTransferControl::~TTransferControl()
+{
+    fLink.SetOnTick(nullptr);
+    fLink.SetOnHandshakeReceived(nullptr);
+    fLink.SetOnPacketReceived(nullptr);
+    fLink.SetOnAck(nullptr);
+    fLink.SetOnNak(nullptr);
+    fLink.SetOnTimeOut(nullptr);
+    fLink.SetOnInvalidChecksum(nullptr);
+    fLink.SetOnOutputTimeout(nullptr);
+    fLink.SetOnInput(nullptr);
+}
+
+// ---- helpers --------------------------------------------------------------------------------------
+
+// Runs a handler. An error raised in it is shown as an error message (as the user interface shows an
+// error that escapes an event); when the handler sent nothing, the running transfer would only wait
+// for a time-out that re-sends a record it has already had answered, so it ends there. A transfer that
+// had already come to its end when the error was raised (a refresh at its end) counts as failed.
+template <class F> void TTransferControl::Guarded(F&& Body)
+{
+    const std::uint64_t sent = fSendCount;
+    try {
+        Body();
+    } catch (const std::exception& e) {
+        const bool stalled = fSendCount == sent && FDataType != TDataType::dtNone;
+        if (stalled) {
+            fHost.CloseStatus();
+            FDataType = TDataType::dtNone;
+        }
+        fHost.ShowMessage(TMessageKind::mkError, e.what());
+        if (FDataType == TDataType::dtNone)
+            Finish(TTransferOutcome::toFailed);
+    }
+}
+
+void TTransferControl::Finish(TTransferOutcome Outcome)
+{
+    if (!fRunning)
+        return;
+    fRunning = false;
+    if (fOnTransferEnd) {
+        auto event = fOnTransferEnd;
+        event(Outcome);
+    }
+}
+
+void TTransferControl::Stop(TTransferOutcome Outcome)
+{
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    Finish(Outcome);
+}
+
+void TTransferControl::EndLoad()
+{
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    fHost.RefreshControls();
+    Finish(TTransferOutcome::toCompleted);
+}
+
+void TTransferControl::EndSave()
+{
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    Finish(TTransferOutcome::toCompleted);
+}
+
+void TTransferControl::SetStatus(const std::string& Text)
+{
+    fHost.SetStatusText(Text);
+}
+
+void TTransferControl::SetProgressPosition(int Position)
+{
+    fProgressPosition = Position;
+    fHost.SetProgressPosition(Position);
+}
+
+void TTransferControl::SetProgressMax(int Max)
+{
+    fProgressMax = Max;
+    fHost.SetProgressMax(Max);
+}
+
+void TTransferControl::SendRecord(const std::string& Record)
+{
+    FRecordSent = Record;
+    fLink.SetPanelNumber(fHost.PanelNumber());
+    ++fSendCount;
+    // Before contact the link has no line variant yet; the handshake it starts on its next tick goes
+    // first, and the transfer continues from its reply.
+    if (fLink.ProtocolType() == TPanelProtocol::ppNone && !fLink.HandshakeReceived())
+        return;
+    fLink.SendString(Record);
+}
+
+void TTransferControl::SendRequest(const std::string& Record)
+{
+    fExpectPacket = true;
+    SendRecord(Record);
+}
+
+void TTransferControl::SendSave(const std::string& Record, TDataType Step)
+{
+    FDataRetry = 0;
+    FDataType = Step;
+    fExpectPacket = false;
+    SendRecord(Record);
+}
+
+std::string TTransferControl::PointText(int i) const
+{
+    if (fHost.SiteFile().SystemType() == TSystemType::stSysSensorLoop)
+        return i < 100 ? "S" + IntToStr(i) : "M" + IntToStr(i - 99);
+    return IntToStr(i);
+}
+
+std::string TTransferControl::ZoneText(const std::string& Prefix, int i) const
+{
+    return i > kLastPanelZone ? Prefix + "panel " + IntToStr(i - kLastPanelZone) : Prefix + "zone " + IntToStr(i);
+}
+
+// ---- user actions ---------------------------------------------------------------------------------
+
+void TTransferControl::StartSection(TDataType Step, bool LoadLoopType, bool SaveLoopType, bool CheckNVM)
+{
+    FLoadAll = false;
+    FSaveAll = false;
+    FLoadLoopType = LoadLoopType;
+    FSaveLoopType = SaveLoopType;
+    FCheckNVM = CheckNVM;
+    FDataType = Step;
+    StartTransfer();
+}
+
+void TTransferControl::btnLoadAllFromPanelClick()
+{
+    Guarded([&] {
+        if (!FCodeOK)
+            return;
+        FLoadAll = true;
+        FSaveAll = false;
+        FLoadLoopType = true;
+        FSaveLoopType = false;
+        FCheckNVM = false;
+        FDataType = TDataType::dtLoadLoop1;
+        StartTransfer();
+    });
+}
+
+void TTransferControl::btnSaveAllToPanelClick()
+{
+    Guarded([&] {
+        if (!fHost.AskYesNo(TMessageKind::mkConfirmation, kSaveAllQuestion))
+            return;
+        if (!DelayCheck())
+            return;
+        if (!FCodeOK)
+            return;
+        FSaveAll = true;
+        FLoadAll = false;
+        FLoadLoopType = true;
+        FSaveLoopType = true;
+        FCheckNVM = true;
+        FDataType = TDataType::dtSavePData1;
+        FLoop = 1;
+        StartTransfer();
+    });
+}
+
+void TTransferControl::LoadFromPanel(int PageIndex)
+{
+    switch (PageIndex) {
+    case kPageLoopSummary:
+        if (fHost.SummaryLoopChoice() == 1)
+            btnLoadLoop1Click();
+        else if (fHost.SummaryLoopChoice() == 2)
+            btnLoadLoop2Click();
+        break;
+    case kPageLoop1:
+        btnLoadLoop1Click();
+        break;
+    case kPageLoop2:
+        btnLoadLoop2Click();
+        break;
+    case kPageZoneConfig:
+        btnLoadZoneConfigClick();
+        break;
+    case kPageGroupConfig:
+        btnLoadGroupConfigClick();
+        break;
+    case kPageSetConfig:
+        btnLoadSetConfigClick();
+        break;
+    case kPageSiteConfig:
+        if (FCodeOK)
+            btnLoadSiteConfigClick();
+        break;
+    case kPageCEConfig:
+        btnLoadCE_DataClick();
+        break;
+    case kPageNetworkConfig:
+        btnLoadNetworkConfigClick();
+        break;
+    case kPageViewEventLog:
+        btnLoadEventHistoryClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::SaveToPanel(int PageIndex)
+{
+    switch (PageIndex) {
+    case kPageLoopSummary:
+        if (fHost.SummaryLoopChoice() == 1)
+            btnSaveLoop1Click();
+        else if (fHost.SummaryLoopChoice() == 2)
+            btnSaveLoop2Click();
+        break;
+    case kPageLoop1:
+        btnSaveLoop1Click();
+        break;
+    case kPageLoop2:
+        btnSaveLoop2Click();
+        break;
+    case kPageZoneConfig:
+        Guarded([&] {
+            if (DelayCheck())
+                btnSaveZoneConfigClick();
+        });
+        break;
+    case kPageGroupConfig:
+        btnSaveGroupConfigClick();
+        break;
+    case kPageSetConfig:
+        btnSaveSetConfigClick();
+        break;
+    case kPageSiteConfig:
+        btnSaveSiteConfigClick();
+        break;
+    case kPageCEConfig:
+        btnSaveCE_DataClick();
+        break;
+    case kPageNetworkConfig:
+        btnSaveNetworkConfigClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::btnLoadLoop1Click()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadLoop1, true, false, false); });
+}
+
+void TTransferControl::btnLoadLoop2Click()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadLoop2, true, false, false); });
+}
+
+void TTransferControl::btnLoadZoneConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadZoneList, false, false, false); });
+}
+
+void TTransferControl::btnLoadGroupConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadGroupList, false, false, false); });
+}
+
+void TTransferControl::btnLoadSetConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadSetList, false, false, false); });
+}
+
+void TTransferControl::btnLoadSiteConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadSite, false, false, false); });
+}
+
+void TTransferControl::btnLoadNetworkConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadRepeaterList, false, false, false); });
+}
+
+void TTransferControl::btnLoadCE_DataClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadCE_Event, false, false, false); });
+}
+
+void TTransferControl::btnLoadEventHistoryClick()
+{
+    Guarded([&] {
+        FEvent_Clear = fHost.AskYesNo(TMessageKind::mkWarning, kClearEventsQuestion) ? kEventClearYes : kEventClearNo;
+        fLink.SetIsASCIIOnly(false);
+        StartSection(TDataType::dtLoadEventHistory, false, false, false);
+    });
+}
+
+void TTransferControl::btnSaveLoop1Click()
+{
+    Guarded([&] { StartSection(TDataType::dtSavePData1, true, true, true); });
+}
+
+void TTransferControl::btnSaveLoop2Click()
+{
+    Guarded([&] { StartSection(TDataType::dtSavePData2, true, true, true); });
+}
+
+void TTransferControl::btnSaveZoneConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveZoneTimer, false, false, true); });
+}
+
+void TTransferControl::btnSaveGroupConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveZGroup, false, false, true); });
+}
+
+void TTransferControl::btnSaveSetConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveZoneSet, false, false, true); });
+}
+
+void TTransferControl::btnSaveSiteConfigClick()
+{
+    Guarded([&] {
+        if (FCodeOK)
+            StartSection(TDataType::dtSaveMaintName, false, false, true);
+    });
+}
+
+void TTransferControl::btnSaveCE_DataClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveCE_Event, false, false, true); });
+}
+
+void TTransferControl::btnSaveNetworkConfigClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveRepeaterFitted, false, false, true); });
+}
+
+void TTransferControl::ReadFlashBtnClick()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadFlashMemory, false, false, false); });
+}
+
+void TTransferControl::WriteStringsClick()
+{
+    Guarded([&] { StartSection(TDataType::dtSaveFlashMemory, false, false, false); });
+}
+
+void TTransferControl::LoadDeviceNames()
+{
+    Guarded([&] { StartSection(TDataType::dtLoadPName, false, false, false); });
+}
+
+void TTransferControl::SaveDeviceNames()
+{
+    Guarded([&] { StartSection(TDataType::dtSavePName1, false, false, true); });
+}
+
+bool TTransferControl::DelayCheck()
+{
+    const std::vector<int> zones = Site().ZonesExceedingOutputDelayLimit(fHost.Max_OutputDelay());
+    for (std::size_t k = 0; k < zones.size(); ++k)
+        fHost.ShowMessage(TMessageKind::mkError, kOutputDelayLimitError);
+    return zones.empty();
+}
+
+void TTransferControl::CancelClick()
+{
+    Guarded([&] {
+        if (!fHost.AskYesNo(TMessageKind::mkConfirmation, kCancelQuestion))
+            return;
+        fLink.SetCancel(true);
+        FDataType = TDataType::dtNone;
+        fHost.HideStatus();
+        fHost.ShowMessage(TMessageKind::mkWarning, kAborted);
+        Finish(TTransferOutcome::toCancelled);
+    });
+}
+
+void TTransferControl::SelectCommPort1Click()
+{
+    Guarded([&] {
+        const bool wasOpen = fLink.IsOpen();
+        fLink.CloseComms();
+        const std::optional<std::string> port = fHost.ChoosePort(fLink.PortName());
+        if (port) {
+            if (*port != fLink.PortName()) {
+                // Another line may lead to another panel: contact is made afresh.
+                fLink.SetProtocolType(TPanelProtocol::ppNone);
+                fLink.SetHandshakeReceived(false);
+                fLink.SetCommsFault(false);
+            }
+            fLink.SetPortName(*port);
+            fHost.StorePort(*port);
+        }
+        if (wasOpen)
+            fLink.OpenComms();
+    });
+}
+
+void TTransferControl::Disconnect1Click()
+{
+    Guarded([&] {
+        fLink.CloseComms();
+        fHost.ShowMessage(TMessageKind::mkPlain, "Disconnected");
+    });
+}
+
+void TTransferControl::ShowEventLogPage()
+{
+    Guarded([&] {
+        if (!fLink.IsOpen())
+            fLink.OpenComms();
+        fLink.SetIsASCIIOnly(true);
+        fLink.ClearASCIIBuffer();
+    });
+}
+
+void TTransferControl::LeavePlainTextMode()
+{
+    fLink.SetIsASCIIOnly(false);
+}
+
+// ---- transfer logic -------------------------------------------------------------------------------
+
+void TTransferControl::StartTransfer()
+{
+    fRunning = true;
+    fExpectPacket = false;
+    fAnsweredThisPoll = false;
+    fHost.ShowStatus(true);
+    fLink.SetCancel(false);
+    fLink.FlushBuffers(true, true);
+    fLink.SetRxBuffer(std::string());
+    if (!fLink.HandshakeReceived() && fLink.IsOpen())
+        fLink.CloseComms();
+    if (fLink.IsOpen()) {
+        if (FCheckNVM) {
+            FCheckNVM = false;
+            FDataRetry = 0;
+            SendRequest(Request('B'));
+        } else if (Site().MainVersion() != kNotAvailable) {
+            BeginDataType();
+        } else {
+            SendRequest(Request('\\'));
+        }
+        return;
+    }
+    fLink.SetProtocolType(TPanelProtocol::ppNone);
+    fLink.SetCommsFault(false);
+    fLink.SetHandshakeReceived(false);
+    SetProgressPosition(1);
+    SetProgressMax(101);
+    SetStatus("Establishing communications with the KRN");
+    if (fLink.OpenComms()) {
+        SendRequest(Request('\\'));
+        return;
+    }
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    fLink.SetCommsFault(true);
+    fHost.ShowMessage(TMessageKind::mkError, "Cannot open serial port");
+    Finish(TTransferOutcome::toFailed);
+}
+
+void TTransferControl::BeginDataType()
+{
+    TSiteFile& site = Site();
+    if (FLoadLoopType) {
+        SetStatus("Loading loop type");
+        FDataCount = 1;
+        SendRequest(Request('V'));
+        return;
+    }
+    if (FSaveLoopType) {
+        FDataCount = 1;
+        SetStatus("Saving loop type");
+        FDataRetry = 0;
+        fExpectPacket = false;
+        SendRecord(EncodeLoopTypeRecord(site.SystemType()));
+        FSaveLoopType = false;
+        FDataCount = 0;
+        return;
+    }
+    switch (FDataType) {
+    case TDataType::dtLoadLoop1:
+    case TDataType::dtLoadLoop2: {
+        FLoop = FDataType == TDataType::dtLoadLoop2 ? 2 : 1;
+        SetProgressPosition(1);
+        SetProgressMax(site.NoLoopDevices());
+        FDataCount = 1;
+        SetStatus("Loading data for Loop " + IntToStr(FLoop) + " - Point 1");
+        SendRequest(PointRequest(site.SystemType(), FLoop, 1));
+        break;
+    }
+    case TDataType::dtLoadZoneList:
+        SetProgressPosition(1);
+        SetProgressMax(kZoneCount);
+        FDataCount = 1;
+        SetStatus("Loading data for zone 1");
+        SendRequest(ItemRequest('E', 1));
+        break;
+    case TDataType::dtLoadGroupList:
+        SetProgressPosition(1);
+        SetProgressMax(kZoneCount);
+        FDataCount = 1;
+        SetStatus("Loading group data for zone 1");
+        SendRequest(ItemRequest('M', 1));
+        break;
+    case TDataType::dtLoadSetList:
+        SetProgressPosition(1);
+        SetProgressMax(kZoneCount);
+        FDataCount = 0;
+        SetStatus("Loading output set data for zone 1");
+        SendRequest(ItemRequest('i', 0));
+        break;
+    case TDataType::dtLoadSite:
+        SetProgressPosition(1);
+        SetProgressMax(4);
+        SetStatus("Loading site configuration");
+        SendRequest(Request('G'));
+        break;
+    case TDataType::dtLoadRepeaterList:
+        SetProgressPosition(1);
+        SetProgressMax(kNetworkPanels);
+        FDataCount = 1;
+        SetStatus("Loading Network data for Panel 1");
+        SendRequest(ItemRequest(']', 1));
+        break;
+    case TDataType::dtLoadPName:
+        SetProgressPosition(1);
+        FDataCount = 0;
+        SetStatus("Loading Device Names");
+        SendRequest(ItemRequest('C', 0));
+        break;
+    case TDataType::dtLoadCE_Event:
+        SetProgressPosition(1);
+        SetProgressMax(FMAX_CE_EVENTS);
+        FDataCount = 1;
+        SetStatus("Loading data for Event 1");
+        SendRequest(ItemRequest('s', 1));
+        break;
+    case TDataType::dtLoadNetworkData:
+        SetProgressPosition(1);
+        SetProgressMax(1);
+        FDataCount = 1;
+        SetStatus("Loading Network Matrix");
+        SendRequest(Request('u'));
+        break;
+    case TDataType::dtLoadEventHistory:
+        SetProgressPosition(1);
+        SetProgressMax(500);
+        FDataCount = 1;
+        SetStatus("Loading Event History");
+        SendRequest(EventRequest(FEvent_Clear == kEventClearYes, 0));
+        break;
+    case TDataType::dtLoadFlashMemory:
+        fHost.TextTable().ReduceToOneRow();
+        FDataCount = fHost.TextStartIndex();
+        SetProgressPosition(1);
+        SetProgressMax(500);
+        SetStatus("Loading Texts");
+        SendRequest(TextRequest(0));
+        break;
+    case TDataType::dtSavePName1:
+        SetProgressMax(fHost.DeviceNameCount());
+        FDataCount = 0;
+        SendName(0);
+        break;
+    case TDataType::dtSavePData1:
+    case TDataType::dtSavePData2:
+        SetProgressMax(site.NoLoopDevices());
+        FLoop = FDataType == TDataType::dtSavePData2 ? 2 : 1;
+        FDataCount = 0;
+        SendNextPoint();
+        break;
+    case TDataType::dtSaveZoneNonFire:
+        FDataCount = 0;
+        fLink.SetInputTimeOut(kNonFireInputTimeOut);
+        SendSave(EncodeNonFireRecord(*site.ZoneList()), TDataType::dtSaveZoneNonFire);
+        break;
+    case TDataType::dtSaveZoneTimer:
+        SetProgressMax(kZoneCount);
+        FDataCount = 0;
+        SendZoneTimers(0);
+        break;
+    case TDataType::dtSaveZGroup:
+        SetProgressMax(kZoneCount);
+        FDataCount = 1;
+        SendGroup(1);
+        break;
+    case TDataType::dtSaveZoneSet:
+        SetProgressMax(kZoneCount);
+        FDataCount = 0;
+        SendSet(0);
+        break;
+    case TDataType::dtSaveMaintName:
+        SetStatus("Saving site configuration");
+        SendSiteRecord(TDataType::dtSaveMaintName);
+        break;
+    case TDataType::dtSaveRepeaterFitted:
+        SetProgressMax(kNetworkPanels);
+        FDataCount = 1;
+        SendRepeaterName(1);
+        break;
+    case TDataType::dtSaveCE_Event:
+        SetProgressPosition(1);
+        SetProgressMax(FMAX_CE_EVENTS);
+        FDataCount = 1;
+        SetStatus("Saving data for Event 1");
+        SendCERule(1);
+        break;
+    case TDataType::dtSaveNetworkData:
+        SetProgressMax(1);
+        FDataCount = 0;
+        SendSave(EncodeNetworkMatrixRecord(site), TDataType::dtSaveSegmentNumber);
+        break;
+    case TDataType::dtSaveFlashMemory:
+        if (FSaveAll)
+            break;
+        SetProgressPosition(1);
+        SetProgressMax(fHost.TextTable().RowCount());
+        SetStatus("Saving Texts");
+        FDataCount = 0;
+        SendText(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::RetryRecord(int Attempt)
+{
+    if (fLink.ProtocolType() == TPanelProtocol::ppNone) {
+        fLink.CloseComms();
+        fLink.SetHandshakeReceived(false);
+        StartTransfer();
+        return;
+    }
+    if (FDataType == TDataType::dtNone)
+        return;
+    FDataRetry = Attempt;
+    if (Attempt > kMaxRetries) {
+        // The state is settled before the message: a modal message box lets the link's events run.
+        fLink.SetCancel(true);
+        FDataRetry = 0;
+        fHost.CloseStatus();
+        FDataType = TDataType::dtNone;
+        fLink.SetProtocolType(TPanelProtocol::ppNone);
+        fLink.CloseComms();
+        fHost.ShowMessage(TMessageKind::mkError, kCannotCommunicate);
+        fHost.RefreshAllPages();
+        Finish(TTransferOutcome::toFailed);
+        return;
+    }
+    if (Attempt > 0)
+        fLink.SendString(FRecordSent);
+}
+
+// ---- link events ----------------------------------------------------------------------------------
+
+void TTransferControl::PanelCommsTick()
+{
+    fAnsweredThisPoll = false;
+    Guarded([&] {
+        if (fLink.Cancel() || fHost.ActivePageIndex() == kPageViewEventLog || !fLink.IsOpen())
+            return;
+        if (fLink.CommsFault()) {
+            fLink.CloseComms();
+            fHost.Beep();
+            fHost.CloseStatus();
+            FDataType = TDataType::dtNone;
+            fLink.SetProtocolType(TPanelProtocol::ppNone);
+            fHost.ShowMessage(TMessageKind::mkError, kConnectionError);
+            Finish(TTransferOutcome::toFailed);
+            return;
+        }
+        if (fLink.HandshakeReceived() || fLink.ProtocolType() == TPanelProtocol::ppNone)
+            return;
+        int position = fProgressPosition + 1;
+        if (position >= fProgressMax) {
+            switch (fLink.ProtocolType()) {
+            case TPanelProtocol::ppNew:
+                SetProgressMax(101);
+                position = 0;
+                break;
+            case TPanelProtocol::ppOld:
+                SetProgressMax(130);
+                position = 0;
+                break;
+            case TPanelProtocol::ppOldInverted:
+                fLink.SetCommsFault(true);
+                break;
+            case TPanelProtocol::ppNone:
+                break;
+            }
+        }
+        SetProgressPosition(position);
+    });
+}
+
+void TTransferControl::PanelCommsHandshakeReceived()
+{
+    Guarded([&] {
+        if (FCheckNVM) {
+            FCheckNVM = false;
+            FDataRetry = 0;
+            SendRequest(Request('B'));
+        } else {
+            SetStatus("Loading version information");
+            SendRequest(Request('\\'));
+        }
+    });
+}
+
+void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string& Packet)
+{
+    fAnsweredThisPoll = true;
+    Guarded([&] {
+        if (fLink.Cancel()) {
+            fHost.CloseStatus();
+            FDataType = TDataType::dtNone;
+            return;
+        }
+        if (!fLink.HandshakeReceived() || FDataType == TDataType::dtNone)
+            return;
+        if (CmdChar != 'k' && (!fExpectPacket || CmdChar != CommandOf(FRecordSent)))
+            return;
+        fExpectPacket = false;
+        DecodePacket(TReply(Packet));
+    });
+}
+
+// An ACK or NAK byte is the answer to a save record only while one is outstanding, and only the first
+// answer of a poll counts: one record is outstanding, so a second answer in the same chunk of bytes (or
+// one after a reply packet) was a byte of that packet or a stray byte.
+bool TTransferControl::IsAckIgnored() const
+{
+    return fExpectPacket || fAnsweredThisPoll;
+}
+
+void TTransferControl::PanelCommsAck()
+{
+    Guarded([&] {
+        if (fLink.Cancel()) {
+            fHost.CloseStatus();
+            FDataType = TDataType::dtNone;
+            return;
+        }
+        if (IsAckIgnored())
+            return;
+        fAnsweredThisPoll = true;
+        AckReceived();
+    });
+}
+
+void TTransferControl::PanelCommsNak()
+{
+    Guarded([&] {
+        if (fLink.Cancel())
+            return;
+        const auto step = static_cast<int>(FDataType);
+        if (step <= 10 || step > 44)
+            return;
+        switch (FDataType) {
+        case TDataType::dtSavePName2:
+        case TDataType::dtSaveZoneNameOnly:
+        case TDataType::dtZoneNonFire:
+        case TDataType::dtLoadEventHistory:
+        case TDataType::dtLoadPName:
+        case TDataType::dtLoadCE_Event:
+        case TDataType::dtLoadNetworkData:
+        case TDataType::dtLoadFlashMemory:
+            return;
+        default:
+            break;
+        }
+        if (IsAckIgnored())
+            return;
+        fAnsweredThisPoll = true;
+        RetryRecord(FDataRetry + 1);
+    });
+}
+
+void TTransferControl::PanelCommsTimeOut()
+{
+    Guarded([&] {
+        // Whatever part of a packet came before the silence belongs to no reply that can still complete.
+        fLink.SetRxBuffer(std::string());
+        RetryRecord(FDataRetry + 1);
+    });
+}
+
+void TTransferControl::PanelCommsInvalidChecksum()
+{
+    Guarded([&] {
+        // A damaged reply to the request outstanding re-sends it at once. A damaged "packet" with another
+        // command byte, or one while a save record waits for its ACK, is stray bytes taken for a packet:
+        // the rest of a reply may still be on its way, and a re-send now would draw a second reply that
+        // could be taken for the answer to the next request. The input time-out re-sends the record once
+        // the line has gone quiet.
+        const std::string& bad = fLink.RxBuffer();
+        if (!fExpectPacket || fAnsweredThisPoll || bad.empty() || bad[0] != CommandOf(FRecordSent))
+            return;
+        fAnsweredThisPoll = true;
+        RetryRecord(FDataRetry + 1);
+    });
+}
+
+void TTransferControl::PanelCommsOutputTimeout()
+{
+    Guarded([&] { fHost.ShowMessage(TMessageKind::mkPlain, "Timed out"); });
+}
+
+void TTransferControl::PanelCommsInput(const std::string& Text)
+{
+    Guarded([&] {
+        if (FDataType != TDataType::dtNone || fHost.ActivePageIndex() != kPageViewEventLog || Text.empty() ||
+            Text.find('\0') != std::string::npos)
+            return;
+        fHost.AppendEventLogLine(Text.substr(0, Text.size() - 1));
+    });
+}
+
+// ---- loads ----------------------------------------------------------------------------------------
+
+void TTransferControl::DecodePacket(const TReply& Reply)
+{
+    TSiteFile& site = Site();
+    // Every reply that arrives ends the attempts at its request: the limit of ten re-sends holds for
+    // each record, also in the loop points, device names, non-fire flags, network matrix and day/night
+    // replies, so that scattered faults over a long section do not add up to a failure.
+    FDataRetry = 0;
+    switch (Reply.Command()) {
+    case 'B':
+        FEELinkFitted = DecodeLinkReply(Reply);
+        FCheckNVM = false;
+        if (FEELinkFitted) {
+            SetStatus("Loading version information");
+            SendRequest(Request('\\'));
+            break;
+        }
+        // No silence may re-send the request while the question is open.
+        fLink.SetEnableTimeOut(false);
+        if (fHost.AskAbortRetry(kNVMQuestion) == TAbortRetry::arRetry) {
+            SendRequest(Request('B'));
+        } else {
+            fLink.SetCancel(true);
+            Stop(TTransferOutcome::toCancelled);
+        }
+        break;
+    case '\\':
+        DecodeVersionReply(Reply, site);
+        FMAX_CE_EVENTS = kCERuleCount;
+        BeginDataType();
+        break;
+    case 'V':
+        LoopTypeReceived(Reply);
+        break;
+    case 'I':
+        PointReceived(Reply);
+        break;
+    case 'C':
+        NameReceived(Reply);
+        break;
+    case 'E':
+        DecodeZoneNameReply(Reply, *site.ZoneList()->GetZone(FDataCount));
+        SendRequest(ItemRequest('Z', FDataCount));
+        break;
+    case 'Z':
+        ZoneSettingsReceived(Reply);
+        break;
+    case 'M':
+        GroupReceived(Reply);
+        break;
+    case 'i':
+        SetReceived(Reply);
+        break;
+    case 'G':
+        DecodeMaintStringReply(Reply, site);
+        SendRequest(Request('K'));
+        break;
+    case 'K':
+        // The next request goes first: a date the panel cannot have is reported, and the load goes on.
+        SendRequest(Request('O'));
+        DecodeMaintDateReply(Reply, site);
+        break;
+    case 'O':
+        fHost.SetAccessLevel2Text(IntToStr(DecodeAccessLevel2Reply(Reply)));
+        SendRequest(Request('Q'));
+        break;
+    case 'Q':
+        fHost.SetAccessLevel3Text(IntToStr(DecodeAccessLevel3Reply(Reply, site)));
+        SendRequest(Request('X'));
+        break;
+    case 'X':
+        SendRequest(Request('S'));
+        break;
+    case 'S':
+        DecodePhasedReply(Reply, site);
+        SendRequest(Request('m'));
+        break;
+    case 'm':
+        DecodeQuiescentReply(Reply, site);
+        SendRequest(Request('o'));
+        break;
+    case 'o':
+        DecodeDayNightReply(Reply, site);
+        SectionLoaded(TDataType::dtLoadRepeaterList, TDataType::dtNone);
+        break;
+    case ']':
+        DecodeRepeaterNameReply(Reply, site, FDataCount);
+        SendRequest(ItemRequest('a', FDataCount));
+        break;
+    case 'a':
+        RepeaterFittedReceived(Reply);
+        break;
+    case '_':
+        DecodeOutputNameReply(Reply, site, FDataCount);
+        SendRequest(ItemRequest('c', FDataCount));
+        break;
+    case 'c':
+        OutputFittedReceived(Reply);
+        break;
+    case 'u':
+        DecodeNetworkMatrixReply(Reply, site);
+        SendRequest(Request('e'));
+        break;
+    case 'e':
+        SendRequest(Request('g'));
+        break;
+    case 'g':
+        fHost.SetPanelNameText(DecodePanelNameReply(Reply));
+        SectionLoaded(TDataType::dtLoadCE_Event, TDataType::dtNone);
+        break;
+    case 's':
+        CERuleReceived(Reply);
+        break;
+    case 'k':
+        DecodeNonFireReply(Reply, *site.ZoneList());
+        SectionLoaded(TDataType::dtLoadGroupList, TDataType::dtNone);
+        break;
+    case 'q':
+        EventReceived(Reply);
+        break;
+    case 'w':
+        TextReceived(Reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::LoopTypeReceived(const TReply& Reply)
+{
+    TSiteFile& site = Site();
+    FLoadLoopType = false;
+    const TLoopTypeReply r = DecodeLoopTypeReply(Reply);
+    fHost.SetNoOfLoops(r.Loops);
+    const int current = static_cast<int>(site.SystemType());
+    if (FSaveLoopType) {
+        if (r.Protocol != current) {
+            FDataType = TDataType::dtNone;
+            FSaveLoopType = false;
+            fHost.CloseStatus();
+            fHost.ShowMessage(TMessageKind::mkWarning, "The panel protocol does not match the tools");
+            Finish(TTransferOutcome::toFailed);
+            return;
+        }
+    } else if (r.Protocol == static_cast<int>(TSystemType::stVANTLoop) && !fHost.VANT_Protocol_Available()) {
+        FDataType = TDataType::dtNone;
+        fHost.CloseStatus();
+        fHost.ShowMessage(TMessageKind::mkWarning, "Panel Protocol unavailable");
+        Finish(TTransferOutcome::toFailed);
+        return;
+    }
+    if (r.Protocol > static_cast<int>(TSystemType::stVANTLoop)) {
+        fLink.SetCancel(true);
+        FDataType = TDataType::dtNone;
+        fHost.CloseStatus();
+        fHost.ShowMessage(TMessageKind::mkError, "Error: Invalid loop type");
+        Finish(TTransferOutcome::toFailed);
+        return;
+    }
+    if (r.Protocol != current) {
+        site.SetSystemType(static_cast<TSystemType>(r.Protocol));
+        fHost.RefreshProtocolControls();
+    }
+    fLink.SetCancel(false);
+    fHost.ShowStatus(true);
+    BeginDataType();
+}
+
+void TTransferControl::PointReceived(const TReply& Reply)
+{
+    TSiteFile& site = Site();
+    const bool loop2 = FDataType == TDataType::dtLoadLoop2;
+    if (loop2 && site.NoOfLoops() < 2) {
+        EndLoad();
+        return;
+    }
+    if (FDataType != TDataType::dtLoadLoop1 && !loop2)
+        return;
+    TZYLLoop& loop = loop2 ? *site.ZYLLoop2() : *site.ZYLLoop1();
+    DecodePointReply(Reply, loop, FDataCount);
+    if (FDataCount >= site.NoLoopDevices()) {
+        fHost.RefreshActivePage();
+        LoopLoaded(loop2 ? 2 : 1);
+        return;
+    }
+    ++FDataCount;
+    SetStatus("Loading data for Loop " + IntToStr(loop2 ? 2 : 1) + " - Point " + PointText(FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(PointRequest(site.SystemType(), loop2 ? 2 : 1, FDataCount));
+}
+
+void TTransferControl::LoopLoaded(int LoopNumber)
+{
+    if (FLoadAll && LoopNumber == 1 && Site().NoOfLoops() >= 2)
+        FDataType = TDataType::dtLoadLoop2;
+    else
+        FDataType = TDataType::dtLoadPName;
+    BeginDataType();
+}
+
+void TTransferControl::NameReceived(const TReply& Reply)
+{
+    if (FDataCount == 0)
+        fHost.ClearDeviceNames();
+    const std::optional<std::string> name = DecodeNameReply(Reply);
+    if (!name) {
+        NamesLoaded();
+        return;
+    }
+    fHost.AddDeviceName(*name);
+    ++FDataCount;
+    // The panel holds 256 names at most; a request beyond would wrap round to name 0.
+    if (FDataCount >= TDeviceNameList::kMaxNames) {
+        NamesLoaded();
+        return;
+    }
+    SetStatus("Loading Device Name " + IntToStr(FDataCount + 1));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('C', FDataCount));
+}
+
+void TTransferControl::NamesLoaded()
+{
+    fHost.ApplyNameIndexes();
+    fHost.RefreshActivePage();
+    if (FLoadAll || fHost.ActivePageIndex() == kPageLoopSummary) {
+        FDataType = TDataType::dtLoadZoneList;
+        BeginDataType();
+        return;
+    }
+    EndLoad();
+}
+
+void TTransferControl::ZoneSettingsReceived(const TReply& Reply)
+{
+    DecodeZoneSettingsReply(Reply, *Site().ZoneList()->GetZone(FDataCount));
+    if (FDataCount >= kZoneCount) {
+        SectionLoaded(TDataType::dtLoadGroupList, TDataType::dtLoadSite);
+        return;
+    }
+    ++FDataCount;
+    SetStatus(ZoneText("Loading data for ", FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('E', FDataCount));
+}
+
+void TTransferControl::GroupReceived(const TReply& Reply)
+{
+    if (FDataCount > kZoneCount) {
+        SectionLoaded(TDataType::dtLoadSetList, TDataType::dtLoadSite);
+        return;
+    }
+    const TGroupReplyExtras extras = DecodeGroupReply(Reply, Site(), FDataCount);
+    if (extras.AlertTone && extras.EvacTone)
+        fHost.SetToneSelections(*extras.AlertTone, *extras.EvacTone);
+    ++FDataCount;
+    SetStatus(ZoneText("Loading group data for ", FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('M', FDataCount));
+}
+
+void TTransferControl::SetReceived(const TReply& Reply)
+{
+    if (FDataCount > kZoneCount) {
+        SectionLoaded(TDataType::dtLoadSite, TDataType::dtNone);
+        return;
+    }
+    const std::optional<int> delay = DecodeSetReply(Reply, *Site().ZoneList()->GetZone(FDataCount));
+    if (delay)
+        fHost.SetOutputSetDelayTime(*delay);
+    ++FDataCount;
+    SetStatus(ZoneText("Loading output set data for ", FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('i', FDataCount));
+}
+
+void TTransferControl::RepeaterFittedReceived(const TReply& Reply)
+{
+    DecodeRepeaterFittedReply(Reply, Site(), FDataCount);
+    if (FDataCount >= kNetworkPanels) {
+        SendRequest(Request('u'));
+        return;
+    }
+    ++FDataCount;
+    SetStatus("Loading Network data for Panel " + IntToStr(FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest(']', FDataCount));
+}
+
+void TTransferControl::OutputFittedReceived(const TReply& Reply)
+{
+    DecodeOutputFittedReply(Reply, Site(), FDataCount);
+    if (FDataCount >= kNetworkPanels) {
+        SendRequest(Request('e'));
+        return;
+    }
+    ++FDataCount;
+    SetStatus("Loading data for zonal output " + IntToStr(FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('_', FDataCount));
+}
+
+void TTransferControl::CERuleReceived(const TReply& Reply)
+{
+    DecodeCERuleReply(Reply, *Site().C_ETable(), FDataCount);
+    if (FDataCount >= FMAX_CE_EVENTS) {
+        SectionLoaded(TDataType::dtNone, TDataType::dtNone);
+        return;
+    }
+    ++FDataCount;
+    SetStatus("Loading data for Event " + IntToStr(FDataCount));
+    SetProgressPosition(FDataCount);
+    SendRequest(ItemRequest('s', FDataCount));
+}
+
+// The end of a loaded section: the load-all transfer goes on with LoadAllNext, a single section with
+// SingleNext (dtNone: the transfer ends).
+void TTransferControl::SectionLoaded(TDataType LoadAllNext, TDataType SingleNext)
+{
+    fHost.RefreshActivePage();
+    const TDataType next = FLoadAll ? LoadAllNext : SingleNext;
+    if (next == TDataType::dtNone) {
+        EndLoad();
+        return;
+    }
+    FDataType = next;
+    BeginDataType();
+}
+
+void TTransferControl::EventReceived(const TReply& Reply)
+{
+    if (Reply.N() == 0) {
+        fHost.CloseStatus();
+        FDataType = TDataType::dtNone;
+        fLink.SetIsASCIIOnly(true);
+        Finish(TTransferOutcome::toCompleted);
+        return;
+    }
+    fHost.AppendEventLogLine(Reply.Text());
+    ++FDataCount;
+    SetProgressPosition(FDataCount);
+    SetStatus("Loading event #" + IntToStr(FDataCount));
+    SendRequest(EventRequest(FEvent_Clear == kEventClearYes, FDataCount));
+}
+
+void TTransferControl::TextReceived(const TReply& Reply)
+{
+    const TTextReply text = DecodeTextReply(Reply);
+    TPanelTextTable& table = fHost.TextTable();
+    table.FillLastRow(text.Text);
+    if (text.More) {
+        ++FDataCount;
+        SetProgressPosition(FDataCount);
+        SetStatus("Loading Texts " + IntToStr(FDataCount));
+        SendRequest(TextRequest(FDataCount));
+        return;
+    }
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    table.RemoveLastRows(2);
+    Finish(TTransferOutcome::toCompleted);
+}
+
+// ---- saves ----------------------------------------------------------------------------------------
+
+void TTransferControl::AckReceived()
+{
+    switch (FDataType) {
+    case TDataType::dtSavePName1:
+        ++FDataCount;
+        if (FDataCount <= fHost.DeviceNameCount() + 1)
+            SendName(FDataCount);
+        else
+            NamesSaved();
+        break;
+    case TDataType::dtSavePData1:
+    case TDataType::dtSavePData2:
+        SendNextPoint();
+        break;
+    case TDataType::dtSaveZoneName:
+        SendZoneTimers(FDataCount);
+        break;
+    case TDataType::dtSaveZoneTimer:
+        ++FDataCount;
+        if (FDataCount > kZoneCount) {
+            FDataType = TDataType::dtSaveZoneNonFire;
+            BeginDataType();
+        } else {
+            SendZoneName(FDataCount);
+        }
+        break;
+    case TDataType::dtSaveZoneNonFire:
+        fLink.SetInputTimeOut(kAfterNonFireInputTimeOut);
+        if (FSaveAll) {
+            FDataType = TDataType::dtSaveZGroup;
+            BeginDataType();
+        } else {
+            SendSiteRecord(TDataType::dtSavePhasedSettings);
+        }
+        break;
+    case TDataType::dtSaveZGroup:
+        ++FDataCount;
+        if (FDataCount <= kZoneCount) {
+            SendGroup(FDataCount);
+        } else if (FSaveAll) {
+            FDataType = TDataType::dtSaveZoneSet;
+            BeginDataType();
+        } else {
+            SendSiteRecord(TDataType::dtSavePhasedSettings);
+        }
+        break;
+    case TDataType::dtSaveZoneSet:
+        ++FDataCount;
+        if (FDataCount <= kZoneCount) {
+            SendSet(FDataCount);
+        } else if (FSaveAll) {
+            FDataType = TDataType::dtSaveMaintName;
+            BeginDataType();
+        } else {
+            EndSave();
+        }
+        break;
+    case TDataType::dtSaveMaintName:
+        SendSiteRecord(TDataType::dtSaveMaintDate);
+        break;
+    case TDataType::dtSaveMaintDate:
+        SendSiteRecord(TDataType::dtSaveAL2Code);
+        break;
+    case TDataType::dtSaveAL2Code:
+        SendSiteRecord(TDataType::dtSaveAL3Code);
+        break;
+    case TDataType::dtSaveAL3Code:
+        SendSiteRecord(TDataType::dtSaveFaultLockoutTime);
+        break;
+    case TDataType::dtSaveFaultLockoutTime:
+        SendSiteRecord(TDataType::dtSavePCTime);
+        break;
+    case TDataType::dtSavePCTime:
+        SendSiteRecord(TDataType::dtSavePhasedSettings);
+        break;
+    case TDataType::dtSavePhasedSettings:
+        SendSiteRecord(TDataType::dtSaveQuiesName);
+        break;
+    case TDataType::dtSaveQuiesName:
+        SendSiteRecord(TDataType::dtSaveDayNight);
+        break;
+    case TDataType::dtSaveDayNight:
+        SiteSaved();
+        break;
+    case TDataType::dtSaveRepeaterName:
+        SendSave(EncodeRepeaterFittedRecord(FDataCount, Site().RepeaterList()->GetRepeater(FDataCount)->Fitted()),
+                 TDataType::dtSaveRepeaterFitted);
+        break;
+    case TDataType::dtSaveRepeaterFitted:
+        ++FDataCount;
+        if (FDataCount <= kNetworkPanels)
+            SendRepeaterName(FDataCount);
+        else
+            SendSave(EncodeSegmentRecord(Site().RepeaterList()->Segment()), TDataType::dtSaveNetworkData);
+        break;
+    case TDataType::dtSaveNetworkData:
+        SendSave(EncodeNetworkMatrixRecord(Site()), TDataType::dtSaveSegmentNumber);
+        break;
+    case TDataType::dtSaveSegmentNumber:
+        SendSave(EncodePanelNameRecord(fHost.PanelNameText()), TDataType::dtSavePanelName);
+        break;
+    case TDataType::dtSavePanelName:
+        if (FSaveAll) {
+            FDataType = TDataType::dtSaveCE_Event;
+            BeginDataType();
+        } else {
+            EndSave();
+        }
+        break;
+    case TDataType::dtSaveOutputName:
+        SendSave(EncodeOutputFittedRecord(FDataCount, Site().RepeaterList()->GetOutput(FDataCount)->Fitted()),
+                 TDataType::dtSaveOutputFitted);
+        break;
+    case TDataType::dtSaveOutputFitted:
+        ++FDataCount;
+        if (FDataCount <= kNetworkPanels)
+            SendOutputName(FDataCount);
+        else
+            SendSave(EncodePanelNameRecord(fHost.PanelNameText()), TDataType::dtSavePanelName);
+        break;
+    case TDataType::dtSaveCE_Event:
+        ++FDataCount;
+        if (FDataCount <= FMAX_CE_EVENTS)
+            SendCERule(FDataCount);
+        else
+            EndSave();
+        break;
+    case TDataType::dtSaveFlashMemory:
+        ++FDataCount;
+        if (FDataCount <= fHost.TextTable().RowCount() + 1) {
+            SendText(FDataCount);
+        } else {
+            fHost.CloseStatus();
+            FDataType = TDataType::dtNone;
+            fHost.RefreshControls();
+            Finish(TTransferOutcome::toCompleted);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::SendNextPoint()
+{
+    TSiteFile& site = Site();
+    const bool loop2 = FDataType == TDataType::dtSavePData2;
+    if (loop2 && site.NoOfLoops() < 2) {
+        EndSave();
+        return;
+    }
+    ++FDataCount;
+    if (FDataCount > site.NoLoopDevices()) {
+        LoopSaved();
+        return;
+    }
+    TZYLLoop& loop = loop2 ? *site.ZYLLoop2() : *site.ZYLLoop1();
+    const int loopNumber = loop2 ? 2 : 1;
+    SendSave(EncodePointRecord(loop, loopNumber, FDataCount), FDataType);
+    loop.GetDevice(FDataCount)->SetTypeChanged(false);
+    SetStatus("Saving data for Loop " + IntToStr(loopNumber) + " - Point " + PointText(FDataCount));
+    SetProgressPosition(FDataCount);
+}
+
+void TTransferControl::LoopSaved()
+{
+    if (FSaveAll && FDataType == TDataType::dtSavePData1 && Site().NoOfLoops() >= 2)
+        FDataType = TDataType::dtSavePData2;
+    else
+        FDataType = TDataType::dtSavePName1;
+    BeginDataType();
+}
+
+// Name record i (0 to the number of names: the last is empty), then the end record.
+void TTransferControl::SendName(int i)
+{
+    const int count = fHost.DeviceNameCount();
+    if (i > count) {
+        SendSave(NameEndRecord(), TDataType::dtSavePName1);
+        return;
+    }
+    SendSave(EncodeNameRecord(i, i < count ? fHost.DeviceName(i) : std::string()), TDataType::dtSavePName1);
+    SetStatus("Saving Point Description " + IntToStr(i));
+    SetProgressPosition(i);
+}
+
+void TTransferControl::NamesSaved()
+{
+    if (FSaveAll) {
+        FDataType = TDataType::dtSaveZoneTimer;
+        BeginDataType();
+        return;
+    }
+    if (fHost.ActivePageIndex() == kPageLoopSummary) {
+        // A loop save from the loop summary goes on with the zones, which pass the output delay check
+        // as every zone save does.
+        if (!DelayCheck()) {
+            Stop(TTransferOutcome::toFailed);
+            return;
+        }
+        FDataType = TDataType::dtSaveZoneTimer;
+        BeginDataType();
+        return;
+    }
+    EndSave();
+}
+
+void TTransferControl::SendZoneName(int i)
+{
+    SendSave(EncodeZoneNameRecord(i, Site().ZoneList()->GetZone(i)->Name()), TDataType::dtSaveZoneName);
+    SetStatus(ZoneText("Saving data for ", i));
+    SetProgressPosition(i);
+}
+
+void TTransferControl::SendZoneTimers(int i)
+{
+    SendSave(EncodeZoneTimersRecord(*Site().ZoneList()->GetZone(i), i), TDataType::dtSaveZoneTimer);
+    SetProgressPosition(i);
+}
+
+void TTransferControl::SendGroup(int i)
+{
+    const TSystemType protocol = Site().SystemType();
+    SendSave(EncodeGroupRecord(Site(), i, fHost.AlertToneIndex(protocol), fHost.EvacToneIndex(protocol)),
+             TDataType::dtSaveZGroup);
+    SetStatus(ZoneText("Saving group data for ", i));
+    SetProgressPosition(i);
+}
+
+void TTransferControl::SendSet(int i)
+{
+    SendSave(EncodeSetRecord(*Site().ZoneList()->GetZone(i), i, fHost.OutputSetDelayTime()), TDataType::dtSaveZoneSet);
+    SetStatus(ZoneText("Saving output set data for ", i));
+    SetProgressPosition(i);
+}
+
+// Sends the site record of Step, or of the next step when Step is skipped.
+void TTransferControl::SendSiteRecord(TDataType Step)
+{
+    TSiteFile& site = Site();
+    switch (Step) {
+    case TDataType::dtSaveMaintName:
+        SendSave(EncodeMaintStringRecord(site.MaintenanceString()), Step);
+        break;
+    case TDataType::dtSaveMaintDate: {
+        std::optional<std::string> record;
+        if (fHost.SendMaintenanceDate())
+            record = EncodeMaintDateRecord(site.MaintenanceDate());
+        if (record)
+            SendSave(*record, Step);
+        else
+            SendSiteRecord(TDataType::dtSaveAL2Code);
+        break;
+    }
+    case TDataType::dtSaveAL2Code:
+        SendSave(EncodeAccessLevel2Record(StrToInt(fHost.AccessLevel2Text())), Step);
+        break;
+    case TDataType::dtSaveAL3Code:
+        SetStatus("Saving Password data");
+        SendSave(EncodeAccessLevel3Record(StrToInt(fHost.AccessLevel3Text()), site), Step);
+        break;
+    case TDataType::dtSaveFaultLockoutTime:
+        SendSave(EncodeFaultLockoutRecord(site), Step);
+        break;
+    case TDataType::dtSavePCTime:
+        if (fHost.SendClock())
+            SendSave(EncodeClockRecord(fHost.CurrentDateTime()), Step);
+        else
+            SendSiteRecord(TDataType::dtSavePhasedSettings);
+        break;
+    case TDataType::dtSavePhasedSettings:
+        SendSave(EncodePhasedRecord(site), Step);
+        break;
+    case TDataType::dtSaveQuiesName:
+        SetStatus("Saving Quiescent String");
+        SendSave(EncodeQuiescentRecord(fHost.QuiescentText()), Step);
+        break;
+    case TDataType::dtSaveDayNight:
+        SendSave(EncodeDayNightRecord(site), Step);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTransferControl::SiteSaved()
+{
+    if (FSaveAll) {
+        FDataType = TDataType::dtSaveRepeaterFitted;
+        BeginDataType();
+        return;
+    }
+    EndSave();
+}
+
+void TTransferControl::SendRepeaterName(int i)
+{
+    SendSave(EncodeRepeaterNameRecord(i, Site().RepeaterList()->GetRepeater(i)->Name()), TDataType::dtSaveRepeaterName);
+    SetStatus("Saving Network data for Panel " + IntToStr(i));
+    SetProgressPosition(i);
+}
+
+void TTransferControl::SendOutputName(int i)
+{
+    SendSave(EncodeOutputNameRecord(i, Site().RepeaterList()->GetOutput(i)->Name()), TDataType::dtSaveOutputName);
+    SetStatus("Saving data for zonal output " + IntToStr(i));
+    SetProgressPosition(i);
+}
+
+void TTransferControl::SendCERule(int i)
+{
+    SendSave(EncodeCERuleRecord(*Site().C_ETable(), i), TDataType::dtSaveCE_Event);
+    SetStatus("Saving data for Event " + IntToStr(i));
+    SetProgressPosition(i);
+}
+
+// Text record i (0 to the number of rows: the last is empty), then the end record.
+void TTransferControl::SendText(int i)
+{
+    const int rows = fHost.TextTable().RowCount();
+    if (i > rows) {
+        SendSave(TextEndRecord(), TDataType::dtSaveFlashMemory);
+        return;
+    }
+    SendSave(EncodeTextRecord(i, fHost.TextTable().Translated(i)), TDataType::dtSaveFlashMemory);
+    SetStatus("Saving Texts " + IntToStr(i + 1));
+    SetProgressPosition(i);
+}
+
+} // namespace krn

@@ -1,0 +1,251 @@
+#pragma once
+
+#include "comms/krnpanelcomms.h"
+#include "comms/loadmessages.h"
+#include "comms/transferhost.h"
+#include "comms/transfertypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace krn {
+
+// The transfers between the site document and the panel: a state machine keyed by the step FDataType
+// that the main window runs (its buttons call the operations below) and that runs inside the panel link's
+// events. A transfer opens the port and makes contact (the link's handshake), reads the panel's version
+// texts, checks the programming link before a save, then steps through its section one record at a
+// time: a load step sends a request and continues from the reply packet (decoded into the document,
+// loadmessages.h), a save step sends a record encoded from the document (savemessages.h) and continues
+// from the acknowledgement. NAK, a bad checksum or silence re-send the last record, ten times at most.
+// The load-all and save-all transfers chain the sections in a fixed order. What the user interface shows
+// and answers goes through a TTransferHost.
+//
+// The control installs itself as the link's handler of OnTick, OnHandshakeReceived, OnPacketReceived,
+// OnAck, OnNak, OnTimeOut, OnInvalidChecksum, OnOutputTimeout and OnInput (and removes itself when it
+// is destroyed). Wiring: configure the link (ConfigureKRNPanelLink), give it its device, poll timer, clock
+// and wait host, then build the control on it and on the host.
+//
+// Beyond the documented behaviour, the control keeps the one-record-outstanding rule where the panel's
+// bytes could otherwise break it:
+//  - a reply packet is decoded only while a transfer runs and only when it answers the request
+//    outstanding (same command byte; the non-fire reply "k" is accepted at any time during a transfer),
+//    so a late or repeated reply cannot be stored under the wrong item or derail a chain;
+//  - ACK and NAK bytes are acted on only while a save record is outstanding, never when they were part
+//    of a reply packet (the link raises them for every such byte), and only the first of a poll's bytes
+//    (a second answer to the one record outstanding is a stray byte);
+//  - a packet with a bad checksum re-sends the request at once only when it carries the request's command
+//    byte; other damaged "packets" are stray bytes taken for a packet, and the time-out re-sends once
+//    the line is quiet (so that no second reply to one request can be taken for the next one);
+//  - a partial packet left in the link by silence is dropped before the record is sent again, and at the
+//    start of a transfer;
+//  - no record is put on the line before contact has been made (the link's handshake does that);
+//  - the limit of ten re-sends holds for every record: each reply decoded and each record sent resets
+//    the count of failed attempts (also for loop points, device names and the other records where the
+//    count would otherwise run on over a whole section);
+//  - the device names load stops after 256 names, as the panel holds no more;
+//  - an error raised while a reply or an acknowledgement is handled is shown as an error message; when
+//    nothing was sent during that handler, the transfer ends there instead of waiting for a time-out.
+class TTransferControl {
+public:
+    static constexpr int kMaxRetries = 10;
+    static constexpr int kZoneCount = 40;    // zones 1 to 40 (33 to 40: the networked panels)
+    static constexpr int kNetworkPanels = 8; // network panels and zonal outputs 1 to 8
+    static constexpr std::uint32_t kNonFireInputTimeOut = 5000;
+    static constexpr std::uint32_t kAfterNonFireInputTimeOut = 1000;
+
+    TTransferControl(TKRNPanelComms& Link, TTransferHost& Host);
+    ~TTransferControl();
+    TTransferControl(const TTransferControl&) = delete;
+    TTransferControl& operator=(const TTransferControl&) = delete;
+
+    TKRNPanelComms& Link() { return fLink; }
+    TTransferHost& Host() { return fHost; }
+
+    // ---- transfer state ------------------------------------------------------------------------------
+
+    TDataType DataType() const { return FDataType; }
+    void SetDataType(TDataType Value) { FDataType = Value; }
+    bool LoadAll() const { return FLoadAll; }
+    bool SaveAll() const { return FSaveAll; }
+    bool LoadLoopType() const { return FLoadLoopType; }
+    bool SaveLoopType() const { return FSaveLoopType; }
+    bool CheckNVM() const { return FCheckNVM; }
+    bool EELinkFitted() const { return FEELinkFitted; }
+    int DataCount() const { return FDataCount; }
+    int DataRetry() const { return FDataRetry; }
+    const std::string& RecordSent() const { return FRecordSent; }
+    int Loop() const { return FLoop; }
+    int Event_Clear() const { return FEvent_Clear; }
+    // The site's access codes are acceptable (the site page sets it); true at start-up.
+    bool CodeOK() const { return FCodeOK; }
+    void SetCodeOK(bool Value) { FCodeOK = Value; }
+    // The number of cause and effect rules transferred: 16.
+    int MAX_CE_EVENTS() const { return FMAX_CE_EVENTS; }
+
+    // A transfer has started and not yet ended.
+    bool Running() const { return fRunning; }
+    // Raised once when a started transfer ends: completed, failed (after its message) or cancelled.
+    void SetOnTransferEnd(std::function<void(TTransferOutcome)> Event) { fOnTransferEnd = std::move(Event); }
+
+    // ---- user actions (the main window's handlers) --------------------------------------------------
+
+    // "Load data from the Fire Panel": every section, when the access codes are acceptable.
+    void btnLoadAllFromPanelClick();
+    // "Save data to the Fire Panel": asks "This will replace ALL data in the Panel. Do you wish to
+    // continue?", runs the output delay check, then, when the access codes are acceptable, saves every
+    // section.
+    void btnSaveAllToPanelClick();
+    // The load and save buttons of the active page, and the same by page index.
+    void btnLoadFromPanelClick() { LoadFromPanel(fHost.ActivePageIndex()); }
+    void btnSavetoPanelClick() { SaveToPanel(fHost.ActivePageIndex()); }
+    void LoadFromPanel(int PageIndex);
+    void SaveToPanel(int PageIndex);
+
+    void btnLoadLoop1Click();
+    void btnLoadLoop2Click();
+    void btnLoadZoneConfigClick();
+    void btnLoadGroupConfigClick();
+    void btnLoadSetConfigClick();
+    void btnLoadSiteConfigClick();
+    void btnLoadNetworkConfigClick();
+    void btnLoadCE_DataClick();
+    // The event log page's load: asks "Do you want to clear the events as we go?", leaves plain-text
+    // mode and loads the event history.
+    void btnLoadEventHistoryClick();
+    void btnSaveLoop1Click();
+    void btnSaveLoop2Click();
+    void btnSaveZoneConfigClick();
+    void btnSaveGroupConfigClick();
+    void btnSaveSetConfigClick();
+    void btnSaveSiteConfigClick();
+    void btnSaveCE_DataClick();
+    void btnSaveNetworkConfigClick();
+    // The language page: "Upload Texts" and "Download Texts".
+    void ReadFlashBtnClick();
+    void WriteStringsClick();
+    // The device names alone (the command line's "names" section); a names save checks the link.
+    void LoadDeviceNames();
+    void SaveDeviceNames();
+
+    // The output delay check before a zone save and the save-all transfer: shows "There are output
+    // delays exceeding 10 Minutes which MUST be resolved" once per zone over the limit; true when there
+    // is none.
+    bool DelayCheck();
+
+    // The status window's Cancel: asks " Are you sure that you want to cancel the current operation?";
+    // Yes cancels the transfer and shows "The current function has been aborted by the user.".
+    void CancelClick();
+
+    // "Select Serial &Port": the port dialog; the chosen port is used and stored, and the port is
+    // reopened when it was open. A change of port drops the contact with the panel.
+    void SelectCommPort1Click();
+    // "&Disconnect": closes the port and shows "Disconnected".
+    void Disconnect1Click();
+    // Showing the event log page: opens the port when closed, switches the link to plain-text mode and
+    // empties its text buffers. Showing any page first leaves plain-text mode.
+    void ShowEventLogPage();
+    void LeavePlainTextMode();
+
+    // ---- transfer logic ------------------------------------------------------------------------------
+
+    void StartTransfer();
+    void BeginDataType();
+    // Remembers the record in FRecordSent, addresses the selected panel and sends it.
+    void SendRecord(const std::string& Record);
+    void RetryRecord(int Attempt);
+
+    // ---- the link's events ---------------------------------------------------------------------------
+
+    void PanelCommsTick();
+    void PanelCommsHandshakeReceived();
+    void PanelCommsPacketReceived(char CmdChar, const std::string& Packet);
+    void PanelCommsAck();
+    void PanelCommsNak();
+    void PanelCommsTimeOut();
+    void PanelCommsInvalidChecksum();
+    void PanelCommsOutputTimeout();
+    void PanelCommsInput(const std::string& Text);
+
+private:
+    TSiteFile& Site() { return fHost.SiteFile(); }
+
+    template <class F> void Guarded(F&& Body);
+    void Finish(TTransferOutcome Outcome);
+    void StartSection(TDataType Step, bool LoadLoopType, bool SaveLoopType, bool CheckNVM);
+    void EndLoad();
+    void EndSave();
+    void Stop(TTransferOutcome Outcome);
+
+    void SetStatus(const std::string& Text);
+    void SetProgressPosition(int Position);
+    void SetProgressMax(int Max);
+    void SendRequest(const std::string& Record);
+    void SendSave(const std::string& Record, TDataType Step);
+
+    // Loads.
+    void DecodePacket(const TReply& Reply);
+    void LoopTypeReceived(const TReply& Reply);
+    void PointReceived(const TReply& Reply);
+    void NameReceived(const TReply& Reply);
+    void ZoneSettingsReceived(const TReply& Reply);
+    void GroupReceived(const TReply& Reply);
+    void SetReceived(const TReply& Reply);
+    void RepeaterFittedReceived(const TReply& Reply);
+    void OutputFittedReceived(const TReply& Reply);
+    void CERuleReceived(const TReply& Reply);
+    void EventReceived(const TReply& Reply);
+    void TextReceived(const TReply& Reply);
+    void LoopLoaded(int LoopNumber);
+    void NamesLoaded();
+    void SectionLoaded(TDataType LoadAllNext, TDataType SingleNext);
+
+    // Saves.
+    void AckReceived();
+    void SendNextPoint();
+    void SendName(int i);
+    void SendZoneName(int i);
+    void SendZoneTimers(int i);
+    void SendGroup(int i);
+    void SendSet(int i);
+    void SendSiteRecord(TDataType Step);
+    void SendRepeaterName(int i);
+    void SendOutputName(int i);
+    void SendCERule(int i);
+    void SendText(int i);
+    void LoopSaved();
+    void NamesSaved();
+    void SiteSaved();
+
+    std::string PointText(int i) const;
+    std::string ZoneText(const std::string& Prefix, int i) const;
+    bool IsAckIgnored() const;
+
+    TKRNPanelComms& fLink;
+    TTransferHost& fHost;
+
+    TDataType FDataType = TDataType::dtNone;
+    bool FLoadAll = false;
+    bool FSaveAll = false;
+    bool FLoadLoopType = false;
+    bool FSaveLoopType = false;
+    bool FCheckNVM = false;
+    bool FEELinkFitted = false;
+    int FDataCount = 0;
+    int FDataRetry = 0;
+    std::string FRecordSent;
+    int FLoop = 1;
+    int FEvent_Clear = kEventClearNo;
+    bool FCodeOK = true;
+    int FMAX_CE_EVENTS = 16;
+
+    bool fRunning = false;
+    bool fExpectPacket = false;     // the record outstanding is a request answered by a packet
+    bool fAnsweredThisPoll = false; // a reply packet or an answer was handled in the poll now running
+    std::uint64_t fSendCount = 0;
+    int fProgressPosition = 0;
+    int fProgressMax = 100;
+    std::function<void(TTransferOutcome)> fOnTransferEnd;
+};
+
+} // namespace krn
