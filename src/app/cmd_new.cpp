@@ -1,10 +1,8 @@
 #include "app/cli.h"
 #include "app/commands.h"
 
-#include "framework/sigstrings.h"
 #include "site/sitefile.h"
 
-#include <array>
 #include <optional>
 #include <ostream>
 
@@ -21,27 +19,6 @@ const char* const kNewUsage = "Usage: krntools new --protocol apollo|hochiki|sys
                               "  --protocol NAME     the loop protocol: apollo, hochiki, syssensor, nittan or vant\n"
                               "  -o, --output FILE   the document to write\n"
                               "  --help              show this help and exit\n";
-
-struct TProtocolName {
-    const char* Name;
-    TSystemType Protocol;
-};
-
-constexpr std::array<TProtocolName, 5> kProtocolNames = {{
-    {"apollo", TSystemType::stApolloLoop},
-    {"hochiki", TSystemType::stHochikiLoop},
-    {"syssensor", TSystemType::stSysSensorLoop},
-    {"nittan", TSystemType::stNittanLoop},
-    {"vant", TSystemType::stVANTLoop},
-}};
-
-std::optional<TSystemType> ProtocolByName(const std::string& pName)
-{
-    for (const TProtocolName& p : kProtocolNames)
-        if (SameText(pName, p.Name))
-            return p.Protocol;
-    return std::nullopt;
-}
 
 // The value of an option given as "--name value" or "--name=value"; advances i past it.
 bool TakeOptionValue(const std::vector<std::string>& pArgs, std::size_t& i, const std::string& pName,
@@ -95,7 +72,7 @@ int RunNew(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostre
         pErr << "krntools new: " << (!protocolName ? "--protocol" : "-o FILE") << " is required\n\n" << kNewUsage;
         return kExitUsage;
     }
-    const auto protocol = ProtocolByName(*protocolName);
+    const auto protocol = LoopProtocolByName(*protocolName);
     if (!protocol) {
         pErr << "krntools new: unknown protocol '" << *protocolName
              << "' (apollo, hochiki, syssensor, nittan or vant)\n";

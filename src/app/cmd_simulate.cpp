@@ -72,8 +72,6 @@ const char* const kSimulateUsage =
     "Exit status: 0 after an interruption, 1 when the line or a file could not be used, 2 when the command\n"
     "line was wrong.\n";
 
-constexpr std::array<const char*, 5> kProtocolNames = {"apollo", "hochiki", "syssensor", "nittan", "vant"};
-
 struct TSimulateOptions {
     bool Pty = false;
     std::optional<std::string> Port;
@@ -375,10 +373,9 @@ int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::
 
     if (options.Pty)
         pOut << lineName << std::endl;
-    pErr << "krntools simulate: panel " << panel->PanelNumber() << " ("
-         << kProtocolNames[static_cast<std::size_t>(panel->Memory().Protocol())] << ", " << panel->Memory().NoOfLoops()
-         << (panel->Memory().NoOfLoops() == 1 ? " loop" : " loops") << ") on " << lineName << "; stop it with Ctrl+C"
-         << std::endl;
+    pErr << "krntools simulate: panel " << panel->PanelNumber() << " (" << LoopProtocolName(panel->Memory().Protocol())
+         << ", " << panel->Memory().NoOfLoops() << (panel->Memory().NoOfLoops() == 1 ? " loop" : " loops") << ") on "
+         << lineName << "; stop it with Ctrl+C" << std::endl;
 
     QCoreApplication::exec();
 

@@ -24,19 +24,6 @@ constexpr std::array<TFaultName, 6> kFaultNames = {{
     {"truncate", TPanelFault::pfTruncated},
 }};
 
-struct TProtocolName {
-    const char* Name;
-    TSystemType Protocol;
-};
-
-constexpr std::array<TProtocolName, 5> kProtocolNames = {{
-    {"apollo", TSystemType::stApolloLoop},
-    {"hochiki", TSystemType::stHochikiLoop},
-    {"syssensor", TSystemType::stSysSensorLoop},
-    {"nittan", TSystemType::stNittanLoop},
-    {"vant", TSystemType::stVANTLoop},
-}};
-
 // SplitMix64: a small, fully defined mixing function, so a seed gives the same numbers everywhere.
 std::uint64_t Mix(std::uint64_t x)
 {
@@ -136,14 +123,6 @@ TPanelFault TPanelFaultDraw::FaultFor(std::uint64_t FrameNumber, char Command, i
             return fault;
     }
     return TPanelFault::pfNone;
-}
-
-std::optional<TSystemType> LoopProtocolByName(const std::string& Name)
-{
-    for (const TProtocolName& p : kProtocolNames)
-        if (SameText(Name, p.Name))
-            return p.Protocol;
-    return std::nullopt;
 }
 
 TPanelFaultList ParsePanelFaultList(const std::string& Text)

@@ -94,8 +94,4 @@ struct TPanelFaultList {
 // Reads a fault list; a wrong one raises ESigError naming the item at fault.
 TPanelFaultList ParsePanelFaultList(const std::string& Text);
 
-// The protocol a name given on the command line stands for: apollo, hochiki, syssensor, nittan or vant,
-// in any letter case. Nothing when the name is none of them.
-std::optional<TSystemType> LoopProtocolByName(const std::string& Name);
-
 } // namespace krn

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace krn {
 
@@ -17,5 +19,11 @@ const TSigEnumType& SigEnumTypeOf(TSystemType);
 inline constexpr std::array<TSystemType, 5> kAllSystemTypes = {TSystemType::stApolloLoop, TSystemType::stHochikiLoop,
                                                                TSystemType::stSysSensorLoop, TSystemType::stNittanLoop,
                                                                TSystemType::stVANTLoop};
+
+// The name of a protocol on the command line: apollo, hochiki, syssensor, nittan or vant.
+std::string_view LoopProtocolName(TSystemType pProtocol);
+// The protocol a name given on the command line stands for, in any letter case. Nothing when the name is
+// none of them.
+std::optional<TSystemType> LoopProtocolByName(std::string_view pName);
 
 } // namespace krn
