@@ -221,20 +221,6 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TSimulateOptions& o, bo
     return true;
 }
 
-std::string HexBytes(const std::string& s)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string r;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!r.empty())
-            r += ' ';
-        r += kHex[c >> 4];
-        r += kHex[c & 15];
-    }
-    return r;
-}
-
 void WriteLogEntry(std::ostream& pErr, const TPanelLogEntry& e, std::uint64_t pStartMs)
 {
     pErr << "[" << (e.TimeMs - pStartMs) << " ms] ";

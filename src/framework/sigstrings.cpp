@@ -77,7 +77,7 @@ std::string IntToStr(long long n)
     return std::to_string(n);
 }
 
-static int HexDigit(char c)
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -86,6 +86,21 @@ static int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+std::string HexBytes(std::string_view s)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(s.size() * 3);
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!r.empty())
+            r += ' ';
+        r += kHex[c >> 4];
+        r += kHex[c & 15];
+    }
+    return r;
 }
 
 std::optional<int> TryStrToInt(std::string_view s)
@@ -110,7 +125,7 @@ std::optional<int> TryStrToInt(std::string_view s)
         return std::nullopt;
     std::int64_t value = 0;
     for (; i < s.size(); ++i) {
-        const int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+        const int d = base == 16 ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
         if (d < 0)
             return std::nullopt;
         value = value * base + d;

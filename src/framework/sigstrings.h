@@ -24,6 +24,11 @@ bool IsBlankText(std::string_view s);
 
 std::string IntToStr(long long n);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
+int HexDigitValue(char c);
+// The bytes of s as pairs of upper-case hexadecimal digits separated by blanks: "01 00 41".
+std::string HexBytes(std::string_view s);
+
 // A whole integer: optional blanks, an optional sign, then decimal digits, or "$" / "0x" followed by
 // hexadecimal digits; it must fit in 32 bits. Nothing else is accepted.
 std::optional<int> TryStrToInt(std::string_view s);

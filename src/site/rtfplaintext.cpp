@@ -1,5 +1,6 @@
 #include "site/rtfplaintext.h"
 
+#include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
 
 #include <algorithm>
@@ -57,17 +58,6 @@ bool IsLetter(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class TRtfReader {
@@ -280,12 +270,12 @@ void TRtfReader::ControlSymbol(char c)
 
 void TRtfReader::HexByte()
 {
-    if (fPos + 2 > fIn.size() || HexValue(fIn[fPos]) < 0 || HexValue(fIn[fPos + 1]) < 0) {
+    if (fPos + 2 > fIn.size() || HexDigitValue(fIn[fPos]) < 0 || HexDigitValue(fIn[fPos + 1]) < 0) {
         // A broken escape gives no text.
         SkipFallback();
         return;
     }
-    const char byte = static_cast<char>(HexValue(fIn[fPos]) * 16 + HexValue(fIn[fPos + 1]));
+    const char byte = static_cast<char>(HexDigitValue(fIn[fPos]) * 16 + HexDigitValue(fIn[fPos + 1]));
     fPos += 2;
     Text(std::string_view(&byte, 1));
 }

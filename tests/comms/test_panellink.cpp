@@ -1,4 +1,4 @@
-#include "commstesthelpers.h"
+#include "testbytes.h"
 
 #include "comms/krnpanelcomms.h"
 #include "comms/memoryserialpair.h"

@@ -1,5 +1,5 @@
 // The records of the transfers and the decoding of the panel's replies, byte for byte.
-#include "commstesthelpers.h"
+#include "testbytes.h"
 
 #include "comms/loadmessages.h"
 #include "comms/savemessages.h"

@@ -1,6 +1,6 @@
 // The transfer control against a scripted peer: the test plays the panel byte by byte where the virtual
 // panel would always answer well, to check how the control takes stray, damaged and unexpected bytes.
-#include "commstesthelpers.h"
+#include "testbytes.h"
 #include "transfertesting.h"
 
 #include "comms/loadmessages.h"

@@ -1,7 +1,7 @@
 // Whole transfers against the virtual panel, in virtual time: every section loaded and saved, the
 // chains and their continuations, the records as the panel received them, and the failures.
-#include "commstesthelpers.h"
 #include "panelsitecompare.h"
+#include "testbytes.h"
 #include "transfertesting.h"
 
 #include "comms/loadmessages.h"

@@ -3,35 +3,15 @@
 // Helpers of the virtual panel tests. Frames and packets are built here by hand, byte by byte, and not
 // with the tool's own link or message code: the panel is checked against the protocol as written, so
 // that the transfer tests against it later mean something.
+#include "testbytes.h"
+
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 namespace krn::simtest {
 
-// A byte string from byte values: Bytes({0x01, 0x00, 0x41}).
-inline std::string Bytes(std::initializer_list<int> Values)
-{
-    std::string s;
-    for (const int v : Values)
-        s += static_cast<char>(v);
-    return s;
-}
-
-// Hexadecimal form of a byte string for readable failures: "01 00 41".
-inline std::string Hex(const std::string& s)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string r;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!r.empty())
-            r += ' ';
-        r += kHex[c >> 4];
-        r += kHex[c & 15];
-    }
-    return r;
-}
+using krn::test::Bytes;
+using krn::test::Hex;
 
 inline char SumOf(const std::string& s)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Byte strings in the tests of the link, the transfers and the virtual panel.
+#include "framework/sigstrings.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -17,16 +20,7 @@ inline std::string Bytes(std::initializer_list<int> Values)
 // Hexadecimal form of a byte string for readable failures: "01 00 41".
 inline std::string Hex(const std::string& s)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string r;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!r.empty())
-            r += ' ';
-        r += kHex[c >> 4];
-        r += kHex[c & 15];
-    }
-    return r;
+    return HexBytes(s);
 }
 
 } // namespace krn::test
