@@ -2,6 +2,9 @@
 
 #include "app/commands.h"
 
+#include "framework/sigtextcodec.h"
+#include "site/sitefile.h"
+
 #include <array>
 #include <initializer_list>
 #include <ostream>
@@ -53,6 +56,41 @@ void WriteUsage(std::ostream& pOut, std::span<const TSubCommand> pMoreCommands)
 bool IsHelpOption(const std::string& pArg)
 {
     return pArg == "--help" || pArg == "-h";
+}
+
+bool IsOption(const std::string& pArg, const std::string& pName)
+{
+    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
+}
+
+std::optional<std::string> TakeOptionValue(const std::vector<std::string>& pArgs, std::size_t& i,
+                                           const std::string& pName)
+{
+    const std::string& arg = pArgs[i];
+    if (arg.size() > pName.size() && arg.compare(0, pName.size() + 1, pName + "=") == 0)
+        return arg.substr(pName.size() + 1);
+    if (i + 1 >= pArgs.size())
+        return std::nullopt;
+    return pArgs[++i];
+}
+
+bool LoadDocument(TSiteFile& pSite, const std::string& pFile, const std::string& pCommand, std::ostream& pErr)
+{
+    const bool read = pSite.Load(pFile);
+    for (const std::string& problem : pSite.ErrorList().Assign())
+        pErr << "krntools " << pCommand << ": " << pFile << ": " << SigCp1252ToUtf8(problem) << "\n";
+    if (!read)
+        pErr << "krntools " << pCommand << ": cannot read the site '" << pFile << "'\n";
+    return read;
+}
+
+bool SaveDocument(TSiteFile& pSite, const std::string& pFile, const std::string& pCommand, std::ostream& pErr)
+{
+    if (pSite.SaveAs(pFile))
+        return true;
+    const std::string& reason = pSite.LastSaveError();
+    pErr << "krntools " << pCommand << ": " << (reason.empty() ? "cannot write '" + pFile + "'" : reason) << "\n";
+    return false;
 }
 
 int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr,

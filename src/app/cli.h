@@ -1,9 +1,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace krn {
+class TSiteFile;
+}
 
 namespace krn::cli {
 
@@ -33,5 +38,18 @@ int RunCommandLine(const std::vector<std::string>& pArgs, std::ostream& pOut, st
 
 // Whether an argument asks for help.
 bool IsHelpOption(const std::string& pArg);
+
+// Whether an argument is the option pName, alone ("--name") or with its value ("--name=value").
+bool IsOption(const std::string& pArg, const std::string& pName);
+// The value of the option pName standing at pArgs[i]: what follows "=" in "--name=value", or else the
+// next argument, which i then moves to. Nothing when "--name" is the last argument.
+std::optional<std::string> TakeOptionValue(const std::vector<std::string>& pArgs, std::size_t& i,
+                                           const std::string& pName);
+
+// Reads a site document for the sub-command pCommand: every problem met goes to pErr as
+// "krntools COMMAND: FILE: problem", and a document that cannot be read is reported too (false).
+bool LoadDocument(TSiteFile& pSite, const std::string& pFile, const std::string& pCommand, std::ostream& pErr);
+// Writes a site document for the sub-command pCommand; when it cannot, the reason goes to pErr (false).
+bool SaveDocument(TSiteFile& pSite, const std::string& pFile, const std::string& pCommand, std::ostream& pErr);
 
 } // namespace krn::cli

@@ -59,11 +59,6 @@ private:
     std::optional<bool> fConvert;
 };
 
-bool IsOption(const std::string& pArg, const std::string& pName)
-{
-    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
-}
-
 } // namespace
 
 int RunImport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
@@ -83,12 +78,11 @@ int RunImport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::os
                 error = "give only one of --convert and --no-convert";
             convert = arg == "--convert";
         } else if (arg == "-o" || IsOption(arg, "--output")) {
-            if (arg != "-o" && arg != "--output")
-                output = arg.substr(arg.find('=') + 1);
-            else if (i + 1 < pArgs.size())
-                output = pArgs[++i];
+            const std::string name = arg == "-o" ? "-o" : "--output";
+            if (std::optional<std::string> value = TakeOptionValue(pArgs, i, name))
+                output = std::move(value);
             else
-                error = arg + " needs a value";
+                error = name + " needs a value";
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
         } else {
@@ -128,11 +122,8 @@ int RunImport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::os
              << " (the import ended there; the document holds what was read before)\n";
     for (const std::string& problem : result.Problems)
         pErr << "krntools import: " << SigCp1252ToUtf8(problem) << "\n";
-    if (!site->SaveAs(*output)) {
-        const std::string& reason = site->LastSaveError();
-        pErr << "krntools import: " << (reason.empty() ? "cannot write '" + *output + "'" : reason) << "\n";
+    if (!SaveDocument(*site, *output, "import", pErr))
         complete = false;
-    }
     return complete ? kExitOK : kExitFailure;
 }
 

@@ -20,28 +20,6 @@ const char* const kNewUsage = "Usage: krntools new --protocol apollo|hochiki|sys
                               "  -o, --output FILE   the document to write\n"
                               "  --help              show this help and exit\n";
 
-// The value of an option given as "--name value" or "--name=value"; advances i past it.
-bool TakeOptionValue(const std::vector<std::string>& pArgs, std::size_t& i, const std::string& pName,
-                     std::optional<std::string>& pValue, std::ostream& pErr)
-{
-    const std::string& arg = pArgs[i];
-    if (arg.size() > pName.size() && arg.compare(0, pName.size() + 1, pName + "=") == 0) {
-        pValue = arg.substr(pName.size() + 1);
-        return true;
-    }
-    if (i + 1 >= pArgs.size()) {
-        pErr << "krntools new: " << pName << " needs a value\n";
-        return false;
-    }
-    pValue = pArgs[++i];
-    return true;
-}
-
-bool IsOption(const std::string& pArg, const std::string& pName)
-{
-    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
-}
-
 } // namespace
 
 int RunNew(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
@@ -54,19 +32,20 @@ int RunNew(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostre
             pOut << kNewUsage;
             return kExitOK;
         }
-        bool ok = true;
-        if (IsOption(arg, "--protocol"))
-            ok = TakeOptionValue(pArgs, i, "--protocol", protocolName, pErr);
-        else if (arg == "-o" || IsOption(arg, "--output"))
-            ok = TakeOptionValue(pArgs, i, arg == "-o" ? "-o" : "--output", fileName, pErr);
-        else {
-            pErr << "krntools new: unexpected argument '" << arg << "'\n";
-            ok = false;
-        }
-        if (!ok) {
-            pErr << "\n" << kNewUsage;
+        const std::string name = IsOption(arg, "--protocol") ? "--protocol"
+                                 : arg == "-o"               ? "-o"
+                                 : IsOption(arg, "--output") ? "--output"
+                                                             : "";
+        if (name.empty()) {
+            pErr << "krntools new: unexpected argument '" << arg << "'\n\n" << kNewUsage;
             return kExitUsage;
         }
+        std::optional<std::string> value = TakeOptionValue(pArgs, i, name);
+        if (!value) {
+            pErr << "krntools new: " << name << " needs a value\n\n" << kNewUsage;
+            return kExitUsage;
+        }
+        (name == "--protocol" ? protocolName : fileName) = std::move(value);
     }
     if (!protocolName || !fileName || fileName->empty()) {
         pErr << "krntools new: " << (!protocolName ? "--protocol" : "-o FILE") << " is required\n\n" << kNewUsage;
@@ -83,12 +62,7 @@ int RunNew(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostre
     auto site = NewRoot<TSiteFile>();
     site->New();
     site->SetSystemType(*protocol);
-    if (!site->SaveAs(*fileName)) {
-        const std::string& reason = site->LastSaveError();
-        pErr << "krntools new: " << (reason.empty() ? "cannot write '" + *fileName + "'" : reason) << "\n";
-        return kExitFailure;
-    }
-    return kExitOK;
+    return SaveDocument(*site, *fileName, "new", pErr) ? kExitOK : kExitFailure;
 }
 
 } // namespace krn::cli

@@ -101,11 +101,6 @@ struct TPanelOptions {
     bool SendDate = false;
 };
 
-bool IsOption(const std::string& pArg, const std::string& pName)
-{
-    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
-}
-
 // Reads the command line; false (with the message written) when it is wrong.
 bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool& pHelp, std::ostream& pErr)
 {
@@ -138,15 +133,12 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
             positional.push_back(arg);
             continue;
         }
-        std::string value;
-        if (arg.size() > std::string(name).size()) {
-            value = arg.substr(std::string(name).size() + 1);
-        } else if (i + 1 < pArgs.size()) {
-            value = pArgs[++i];
-        } else {
+        const std::optional<std::string> given = TakeOptionValue(pArgs, i, name);
+        if (!given) {
             pErr << "krntools panel: " << name << " needs a value\n";
             return false;
         }
+        const std::string& value = *given;
         const std::string option = name;
         if (option == "-o" || option == "--output") {
             output = value;
@@ -437,12 +429,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         return kExitOK;
     }
 
-    int argc = 1;
-    char arg0[] = "krntools";
-    char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QCoreApplication> ownApp;
-    if (!QCoreApplication::instance())
-        ownApp = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> ownApp = NewApplicationIfNone();
 
     TProtocolButtonsFile catalogue;
     if (!LoadCatalogue(catalogue, pErr))
@@ -453,13 +440,8 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     site->New();
     std::error_code ec;
     if (o.Save || std::filesystem::exists(o.File, ec)) {
-        const bool read = site->Load(o.File);
-        for (const std::string& problem : site->ErrorList().Assign())
-            pErr << "krntools panel: " << o.File << ": " << SigCp1252ToUtf8(problem) << "\n";
-        if (!read) {
-            pErr << "krntools panel: cannot read the site '" << o.File << "'\n";
+        if (!LoadDocument(*site, o.File, "panel", pErr))
             return kExitFailure;
-        }
     }
 
 #ifndef Q_OS_WIN
@@ -502,13 +484,8 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         pErr << "krntools panel: the transfer did not complete\n";
         return kExitFailure;
     }
-    if (!o.Save) {
-        if (!site->SaveAs(o.File)) {
-            const std::string& reason = site->LastSaveError();
-            pErr << "krntools panel: " << (reason.empty() ? "cannot write '" + o.File + "'" : reason) << "\n";
-            return kExitFailure;
-        }
-    }
+    if (!o.Save && !SaveDocument(*site, o.File, "panel", pErr))
+        return kExitFailure;
     pErr << "krntools panel: " << (o.Save ? "saved " : "loaded ") << o.Section << (o.Save ? " to" : " from")
          << " panel " << host.PanelNumber() << std::endl;
     return kExitOK;

@@ -2,7 +2,6 @@
 
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
-#include "framework/sigtextcodec.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
 #include "sim/virtualpanel.h"
@@ -13,7 +12,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <array>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -114,22 +112,6 @@ private:
     void (*fOldTerm)(int);
 };
 
-bool IsOption(const std::string& pArg, const std::string& pName)
-{
-    return pArg == pName || pArg.compare(0, pName.size() + 1, pName + "=") == 0;
-}
-
-// The value of an option given as "--name value" or "--name=value"; advances i past it.
-std::optional<std::string> TakeValue(const std::vector<std::string>& pArgs, std::size_t& i, const std::string& pName)
-{
-    const std::string& arg = pArgs[i];
-    if (arg.size() > pName.size())
-        return arg.substr(pName.size() + 1);
-    if (i + 1 >= pArgs.size())
-        return std::nullopt;
-    return pArgs[++i];
-}
-
 // Reads the command line; false (with the message written) when it is wrong. pHelp is set for --help.
 bool ParseOptions(const std::vector<std::string>& pArgs, TSimulateOptions& o, bool& pHelp, std::ostream& pErr)
 {
@@ -162,7 +144,7 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TSimulateOptions& o, bo
             pErr << "krntools simulate: unexpected argument '" << arg << "'\n";
             return false;
         }
-        const std::optional<std::string> value = TakeValue(pArgs, i, name);
+        const std::optional<std::string> value = TakeOptionValue(pArgs, i, name);
         if (!value) {
             pErr << "krntools simulate: " << name << " needs a value\n";
             return false;
@@ -250,13 +232,8 @@ std::unique_ptr<TVirtualPanel> MakePanel(const TSimulateOptions& o, std::ostream
     std::unique_ptr<TVirtualPanel> panel;
     if (o.Site) {
         auto site = NewRoot<TSiteFile>();
-        const bool read = site->Load(*o.Site);
-        for (const std::string& problem : site->ErrorList().Assign())
-            pErr << "krntools simulate: " << *o.Site << ": " << SigCp1252ToUtf8(problem) << "\n";
-        if (!read) {
-            pErr << "krntools simulate: cannot read the site '" << *o.Site << "'\n";
+        if (!LoadDocument(*site, *o.Site, "simulate", pErr))
             return nullptr;
-        }
         panel = std::make_unique<TVirtualPanel>(std::move(site));
     } else {
         panel = std::make_unique<TVirtualPanel>(o.Protocol.value_or(TSystemType::stApolloLoop));
@@ -279,15 +256,6 @@ std::unique_ptr<TVirtualPanel> MakePanel(const TSimulateOptions& o, std::ostream
 
 } // namespace
 
-std::span<const TSubCommand> PlatformSubCommands()
-{
-    static constexpr std::array<TSubCommand, 2> kCommands = {{
-        {"panel", "load the configuration from a panel into a document, or save a document to it", RunPanel},
-        {"simulate", "run a virtual KRN panel on a pseudo-terminal or a serial port", RunSimulate},
-    }};
-    return kCommands;
-}
-
 int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
 {
     TSimulateOptions options;
@@ -304,13 +272,7 @@ int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::
     if (!panel)
         return kExitFailure;
 
-    // A sub-command builds its own application object (or uses the one that exists, in tests).
-    int argc = 1;
-    char arg0[] = "krntools";
-    char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QCoreApplication> ownApp;
-    if (!QCoreApplication::instance())
-        ownApp = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> ownApp = NewApplicationIfNone();
 
     TQtPollTimer pollTimer;
     std::unique_ptr<TSerialDevice> device;
@@ -368,14 +330,8 @@ int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::
     panel->SetPollTimer(nullptr);
     panel->Detach();
     device->Close();
-    if (options.SaveOnExit) {
-        if (!panel->Site().SaveAs(*options.SaveOnExit)) {
-            const std::string& reason = panel->Site().LastSaveError();
-            pErr << "krntools simulate: " << (reason.empty() ? "cannot write '" + *options.SaveOnExit + "'" : reason)
-                 << "\n";
-            return kExitFailure;
-        }
-    }
+    if (options.SaveOnExit && !SaveDocument(panel->Site(), *options.SaveOnExit, "simulate", pErr))
+        return kExitFailure;
     pErr << "krntools simulate: stopped after " << panel->AnsweredFrames() << " requests" << std::endl;
     return kExitOK;
 }

@@ -3,9 +3,12 @@
 #include "app/cli.h"
 
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+class QCoreApplication;
 
 namespace krn::cli {
 
@@ -13,6 +16,10 @@ namespace krn::cli {
 // They live in the library krn_cli_platform (which links Qt), one source file each like the others; the
 // program hands them to RunCommandLine.
 std::span<const TSubCommand> PlatformSubCommands();
+
+// A sub-command builds its own application object for its event loop, or uses the one that exists (in
+// tests): a new one, owned by the caller, when there is none; nothing otherwise.
+std::unique_ptr<QCoreApplication> NewApplicationIfNone();
 
 // krntools panel load PORT -o FILE.krn [--panel N] [--section S]
 // krntools panel save FILE.krn PORT [--panel N] [--section S] [--yes] [--send-date]

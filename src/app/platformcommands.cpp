@@ -1,0 +1,29 @@
+#include "app/platformcommands.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace krn::cli {
+
+std::span<const TSubCommand> PlatformSubCommands()
+{
+    static constexpr std::array<TSubCommand, 2> kCommands = {{
+        {"panel", "load the configuration from a panel into a document, or save a document to it", RunPanel},
+        {"simulate", "run a virtual KRN panel on a pseudo-terminal or a serial port", RunSimulate},
+    }};
+    return kCommands;
+}
+
+std::unique_ptr<QCoreApplication> NewApplicationIfNone()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    // The application keeps a reference to its argument count and list: they outlive it.
+    static int argc = 1;
+    static char arg0[] = "krntools";
+    static char* argv[] = {arg0, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace krn::cli
