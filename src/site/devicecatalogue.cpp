@@ -177,6 +177,42 @@ constexpr bool Ascending(std::span<const TEntry> pEntries)
 static_assert(Ascending(kApollo) && Ascending(kHochiki) && Ascending(kSysSensor) && Ascending(kNittan) &&
               Ascending(kVANT));
 
+// The numbers that set the protocols apart, one row each in ordinal order.
+struct TProtocolTraits {
+    TSystemType Protocol;
+    std::span<const TEntry> Catalogue;
+    int NoLoopDevices;
+    int MaxCellCount;
+    std::optional<TParameterRange> Volume;
+    std::optional<int> BaseSounderType;
+};
+
+constexpr TProtocolTraits kProtocolTraits[] = {
+    {TSystemType::stApolloLoop, kApollo, 253, 126, TParameterRange{1, 7, 7}, 4},
+    {TSystemType::stHochikiLoop, kHochiki, 254, 254, TParameterRange{5, 14, 8}, 94},
+    {TSystemType::stSysSensorLoop, kSysSensor, 198, 198, std::nullopt, std::nullopt},
+    {TSystemType::stNittanLoop, kNittan, 126, 126, std::nullopt, std::nullopt},
+    {TSystemType::stVANTLoop, kVANT, 255, 255, TParameterRange{1, 4, 4}, std::nullopt},
+};
+
+constexpr bool InOrdinalOrder()
+{
+    for (std::size_t i = 0; i < std::size(kProtocolTraits); ++i)
+        if (static_cast<std::size_t>(kProtocolTraits[i].Protocol) != i)
+            return false;
+    return std::size(kProtocolTraits) == kAllSystemTypes.size();
+}
+static_assert(InOrdinalOrder());
+
+// The row of a protocol; an ordinal outside the enumeration (only a damaged value holds one) has no
+// catalogue, no slots and no cells.
+const TProtocolTraits& Traits(TSystemType pProtocol)
+{
+    static constexpr TProtocolTraits kNone{TSystemType::stApolloLoop, {}, 0, 0, std::nullopt, std::nullopt};
+    const auto i = static_cast<std::size_t>(pProtocol);
+    return i < std::size(kProtocolTraits) ? kProtocolTraits[i] : kNone;
+}
+
 const TEntry* Find(TSystemType pProtocol, int pType)
 {
     const auto entries = DeviceCatalogue(pProtocol);
@@ -191,19 +227,7 @@ const TEntry* Find(TSystemType pProtocol, int pType)
 
 std::span<const TDeviceCatalogueEntry> DeviceCatalogue(TSystemType pProtocol)
 {
-    switch (pProtocol) {
-    case TSystemType::stApolloLoop:
-        return kApollo;
-    case TSystemType::stHochikiLoop:
-        return kHochiki;
-    case TSystemType::stSysSensorLoop:
-        return kSysSensor;
-    case TSystemType::stNittanLoop:
-        return kNittan;
-    case TSystemType::stVANTLoop:
-        return kVANT;
-    }
-    return {};
+    return Traits(pProtocol).Catalogue;
 }
 
 bool IsCataloguedType(TSystemType pProtocol, int pType)
@@ -213,36 +237,12 @@ bool IsCataloguedType(TSystemType pProtocol, int pType)
 
 int NoLoopDevices(TSystemType pProtocol)
 {
-    switch (pProtocol) {
-    case TSystemType::stApolloLoop:
-        return 253;
-    case TSystemType::stHochikiLoop:
-        return 254;
-    case TSystemType::stSysSensorLoop:
-        return 198;
-    case TSystemType::stNittanLoop:
-        return 126;
-    case TSystemType::stVANTLoop:
-        return 255;
-    }
-    return 0;
+    return Traits(pProtocol).NoLoopDevices;
 }
 
 int MaxCellCount(TSystemType pProtocol)
 {
-    switch (pProtocol) {
-    case TSystemType::stApolloLoop:
-        return 126;
-    case TSystemType::stHochikiLoop:
-        return 254;
-    case TSystemType::stSysSensorLoop:
-        return 198;
-    case TSystemType::stNittanLoop:
-        return 126;
-    case TSystemType::stVANTLoop:
-        return 255;
-    }
-    return 0;
+    return Traits(pProtocol).MaxCellCount;
 }
 
 std::string FullDeviceName(TSystemType pProtocol, int pType)
@@ -361,18 +361,7 @@ TParameterRange SensitivityRange(TSystemType pProtocol, int pType)
 
 std::optional<TParameterRange> VolumeRange(TSystemType pProtocol)
 {
-    switch (pProtocol) {
-    case TSystemType::stApolloLoop:
-        return TParameterRange{1, 7, 7};
-    case TSystemType::stHochikiLoop:
-        return TParameterRange{5, 14, 8};
-    case TSystemType::stVANTLoop:
-        return TParameterRange{1, 4, 4};
-    case TSystemType::stSysSensorLoop:
-    case TSystemType::stNittanLoop:
-        break;
-    }
-    return std::nullopt;
+    return Traits(pProtocol).Volume;
 }
 
 TSlotKind SlotKind(TSystemType pProtocol, int pSlot)
@@ -419,17 +408,7 @@ int BaseSounderOwnerSlot(TSystemType pProtocol, int pSlot)
 
 std::optional<int> BaseSounderType(TSystemType pProtocol)
 {
-    switch (pProtocol) {
-    case TSystemType::stApolloLoop:
-        return 4;
-    case TSystemType::stHochikiLoop:
-        return 94;
-    case TSystemType::stSysSensorLoop:
-    case TSystemType::stNittanLoop:
-    case TSystemType::stVANTLoop:
-        break;
-    }
-    return std::nullopt;
+    return Traits(pProtocol).BaseSounderType;
 }
 
 int SlotAddress(TSystemType pProtocol, int pSlot)
