@@ -1,15 +1,26 @@
 #pragma once
 
-// Helpers of the site tests: the stored fixtures, a scratch folder and whole files as bytes.
+// Helpers of the site tests: a new document, the stored fixtures, a scratch folder and whole files as bytes.
 #include "framework/sigtextfile.h"
+#include "site/sitefile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
 namespace krn::testing {
+
+// A new document of a protocol, as after New and a change of protocol.
+inline std::unique_ptr<TSiteFile> NewSite(TSystemType pProtocol)
+{
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    site->SetSystemType(pProtocol);
+    return site;
+}
 
 inline std::filesystem::path SiteFixture(const std::string& pName)
 {

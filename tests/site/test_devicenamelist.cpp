@@ -3,6 +3,7 @@
 #include "site/sitefile.h"
 
 #include "framework/sigerror.h"
+#include "sitetesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace krn {
 namespace {
 
 using enum TSystemType;
-
-std::unique_ptr<TSiteFile> NewSite(TSystemType pProtocol)
-{
-    auto site = NewRoot<TSiteFile>();
-    site->New();
-    site->SetSystemType(pProtocol);
-    return site;
-}
+using krn::testing::NewSite;
 
 TEST(DeviceNameList, StartsWithTheUnnamedEntry)
 {

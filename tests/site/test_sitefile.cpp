@@ -19,14 +19,6 @@ namespace {
 using namespace krn::testing;
 using enum TSystemType;
 
-std::unique_ptr<TSiteFile> NewSite(TSystemType pProtocol)
-{
-    auto site = NewRoot<TSiteFile>();
-    site->New();
-    site->SetSystemType(pProtocol);
-    return site;
-}
-
 struct TProtocolFile {
     TSystemType Protocol;
     const char* Fixture;

@@ -4,6 +4,7 @@
 #include "site/sitefile.h"
 
 #include "framework/sigerror.h"
+#include "sitetesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@ namespace krn {
 namespace {
 
 using enum TSystemType;
-
-std::unique_ptr<TSiteFile> NewSite(TSystemType pProtocol)
-{
-    auto site = NewRoot<TSiteFile>();
-    site->New();
-    site->SetSystemType(pProtocol);
-    return site;
-}
+using krn::testing::NewSite;
 
 std::array<int, 8> SharedData(const TDeviceType& d)
 {
@@ -79,7 +73,7 @@ TEST(ZYLLoop, ClassifiesItsSlotsByTheSiteProtocol)
         {stNittanLoop, 8, 8, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.Protocol) << " type " << c.Type);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Protocol) << " type " << c.Type);
         auto site = NewSite(c.Protocol);
         TZYLLoop& loop = *site->ZYLLoop1();
         loop.GetDevice(10)->SetDevType(c.Type);
@@ -140,7 +134,7 @@ TEST(ZYLLoop, SetDefaultsGivesEachClassItsParameters)
         {stNittanLoop, 1, {0, 0, 255, 0, 255, 0, 255, 0}, 1, 9},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.Protocol) << " type " << c.Type);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Protocol) << " type " << c.Type);
         auto site = NewSite(c.Protocol);
         TZYLLoop& loop = *site->ZYLLoop2();
         TDeviceType& d = *loop.GetDevice(40);
