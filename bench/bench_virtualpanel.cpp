@@ -1,6 +1,7 @@
 // The virtual panel's own cost: answering requests from a populated site, directly from its memory and
 // through the in-memory line (frame assembly, log, reply), and storing save records. Virtual time, so
 // the figures are the panel's processing time only, not a line's.
+#include "sim/simtesthelpers.h"
 #include "site/populatedsite.h"
 
 #include "comms/memoryserialpair.h"
@@ -13,17 +14,7 @@ using namespace krn;
 
 namespace {
 
-std::string Frame(int Panel, char Command, const std::string& Data)
-{
-    std::string body(1, static_cast<char>(Panel));
-    body += Command;
-    body += static_cast<char>(Data.size());
-    body += Data;
-    unsigned sum = 0;
-    for (const char c : body)
-        sum += static_cast<unsigned char>(c);
-    return '\x01' + body + static_cast<char>(sum & 0xFF);
-}
+using krn::simtest::Frame;
 
 // The "I" requests of both loops of a VANT panel: 2 x 255 points.
 std::vector<std::string> LoopRequests()

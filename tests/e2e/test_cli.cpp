@@ -1,5 +1,7 @@
 // The headless command line: krntools new, check and import, run in process with their output
 // captured.
+#include "e2etesthelpers.h"
+
 #include "app/cli.h"
 #include "site/sitefile.h"
 #include "site/sitetesting.h"
@@ -8,25 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace krn {
 namespace {
 
 using namespace krn::testing;
-
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
+using krn::test::TRun;
 
 TRun RunKrntools(const std::vector<std::string>& pArgs)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCommandLine(pArgs, out, err);
-    return {code, out.str(), err.str()};
+    return test::RunCaptured(pArgs);
 }
 
 void WriteFile(const std::string& pName, const std::string& pBytes)

@@ -14,26 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sstream>
 
 namespace krn {
 namespace {
 
 using krn::test::RunEventsUntil;
+using krn::test::TRun;
 using namespace krn::testing;
-
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
 
 TRun RunInProcess(const std::vector<std::string>& pArgs)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCommandLine(pArgs, out, err, cli::PlatformSubCommands());
-    return {code, out.str(), err.str()};
+    return test::RunCaptured(pArgs, cli::PlatformSubCommands());
 }
 
 // Runs krntools as a program (beside its protocol button catalogue) and waits for it to end.

@@ -5,6 +5,7 @@
 #include "app/platformcommands.h"
 #include "platform/qstringconv.h"
 #include "platform/qtserialdevice.h"
+#include "sim/simtesthelpers.h"
 #include "site/sitefile.h"
 #include "site/sitetesting.h"
 
@@ -13,50 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sstream>
 
 namespace krn {
 namespace {
 
+using krn::simtest::Frame;
+using krn::simtest::Packet;
 using krn::test::RunEventsUntil;
+using krn::test::TRun;
 using namespace krn::testing;
-
-std::string Frame(int Panel, char Command, const std::string& Data = {})
-{
-    std::string body;
-    body += static_cast<char>(Panel);
-    body += Command;
-    body += static_cast<char>(Data.size());
-    body += Data;
-    unsigned sum = 0;
-    for (const char c : body)
-        sum += static_cast<unsigned char>(c);
-    return '\x01' + body + static_cast<char>(sum & 0xFF);
-}
-
-std::string Packet(char Command, const std::string& Data = {})
-{
-    std::string body(1, Command);
-    body += static_cast<char>(Data.size());
-    body += Data;
-    unsigned sum = 0;
-    for (const char c : body)
-        sum += static_cast<unsigned char>(c);
-    return body + static_cast<char>(sum & 0xFF);
-}
-
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
 
 TRun RunKrntools(const std::vector<std::string>& pArgs)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCommandLine(pArgs, out, err, cli::PlatformSubCommands());
-    return {code, out.str(), err.str()};
+    return test::RunCaptured(pArgs, cli::PlatformSubCommands());
 }
 
 TEST(CliSimulate, RefusesAWrongCommandLine)
