@@ -1,10 +1,10 @@
 #include "e2etesthelpers.h"
 
 #include "platform/pseudoterminal.h"
+#include "platform/qstringconv.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
 #include "platform/serialportlist.h"
-#include "platform/qstringconv.h"
 
 #include <gtest/gtest.h>
 
