@@ -180,6 +180,8 @@ protected:
 
 private:
     static void Adopt(std::unique_ptr<TSigBaseProperty> pProperty);
+    // An object array takes in a property that was built without owner.
+    friend class tSigObjectArray;
 
     std::string fPropertyName;
     bool fIndexed = false;

@@ -78,6 +78,17 @@ TSigBaseProperty* tSigObjectArray::InsertItem(int AtLoc)
     return item;
 }
 
+TSigBaseProperty* tSigObjectArray::Add(std::unique_ptr<TSigBaseProperty> NewVal)
+{
+    if (!NewVal || !fArrayClass || !fArrayClass->IsInstance(NewVal.get()) || NewVal->Owner())
+        throw ESigError("Invalid Child type");
+    TSigBaseProperty* item = NewVal.get();
+    item->fOwner = this;
+    fMax = Children().Add(std::move(NewVal), TSigFileUndoAction::undoAdd);
+    SetIsDirty(true);
+    return item;
+}
+
 void tSigObjectArray::Reindex()
 {
     for (int i = 0; i < Count(); ++i)

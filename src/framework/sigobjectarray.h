@@ -23,6 +23,9 @@ public:
     virtual TSigBaseProperty* AppendItem();
     virtual TSigBaseProperty* InsertItem(int AtLoc);
     void Reindex();
+    // Appends a property of the item class built without owner (NewRoot); "Invalid Child type" for
+    // any other. Returns the new item.
+    TSigBaseProperty* Add(std::unique_ptr<TSigBaseProperty> NewVal);
     void SetOnAddChild(std::function<void(TSigBaseProperty*)> f) { fOnAddChild = std::move(f); }
     void SetOnCountChange(TSigOnIntegerChange f) { fOnCountChange = std::move(f); }
     bool ClearRemovesChildren() const { return fClearRemovesChildren; }

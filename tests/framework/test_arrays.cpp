@@ -91,6 +91,18 @@ TEST(ObjectArrays, ItemsOfTheItemClass)
     EXPECT_EQ(byClass->Index(), "2");
     EXPECT_EQ(items->CreateChild("Other", "", "", "", nullptr, 0, 0), nullptr);
 
+    auto loose = NewRoot<TButton>("Item", "9", nullptr);
+    TSigBaseProperty* added = items->Add(std::move(loose));
+    EXPECT_EQ(items->Max(), 3);
+    EXPECT_EQ(items->GetItem(3), added);
+    EXPECT_EQ(added->Owner(), items);
+    try {
+        items->Add(NewRoot<TSigTextProperty>("Item", nullptr));
+        FAIL();
+    } catch (const ESigError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Child type");
+    }
+
     auto* untyped = NewProperty<tSigObjectArray>("Loose", static_cast<const TSigPropertyClass*>(nullptr), root.get());
     try {
         untyped->CreateChild("Item", "0", "", "", nullptr, 0, 0);
