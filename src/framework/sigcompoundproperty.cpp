@@ -126,13 +126,12 @@ void TSigCompoundProperty::Delete(int pIndex, TSigFileUndoAction pUndoAction)
 
 void TSigCompoundProperty::UnDelete(int pIndex, TSigFileUndoAction pUndoAction)
 {
+    const int before = Count();
     fChildren.UnDelete(pIndex, pUndoAction);
-}
-
-void TSigCompoundProperty::RaiseUnDelete(int pIndex, TSigBaseProperty* pChild)
-{
-    if (fOnUnDelete)
-        fOnUnDelete(pIndex, pChild);
+    if (Count() > before && fOnUnDelete) {
+        const int at = pIndex < 0 ? 0 : (pIndex > before ? before : pIndex);
+        fOnUnDelete(at, fChildren.Items(at));
+    }
 }
 
 int TSigCompoundProperty::Remove(TSigBaseProperty* pObject, TSigFileUndoAction pUndoAction)
@@ -388,31 +387,29 @@ void TSigCompoundProperty::Undo(TSigFileUndoAction pUndoAction, const std::strin
 {
     using A = TSigFileUndoAction;
     TSigDepthGuard guard(this, true, false);
-    {
-        switch (pUndoAction) {
-        case A::undoValue:
-            TSigBaseProperty::Undo(pUndoAction, pUndoString);
-            break;
-        case A::undoClear:
-        case A::undoUnClear:
-        case A::undoAdd:
-        case A::undoInsert2:
-        case A::undoMove:
-        case A::undoSwap2:
-            fChildren.Undo(pUndoAction, pUndoString);
-            break;
-        case A::undoDelete2:
-            UnDelete(StrToInt(pUndoString), pUndoAction);
-            break;
-        case A::undoUndelete2:
-            Delete(StrToInt(pUndoString), pUndoAction);
-            break;
-        case A::undoChangeActiveChild:
-            SetActiveChild(StrToInt(pUndoString));
-            break;
-        default:
-            break;
-        }
+    switch (pUndoAction) {
+    case A::undoValue:
+        TSigBaseProperty::Undo(pUndoAction, pUndoString);
+        break;
+    case A::undoClear:
+    case A::undoUnClear:
+    case A::undoAdd:
+    case A::undoInsert2:
+    case A::undoMove:
+    case A::undoSwap2:
+        fChildren.Undo(pUndoAction, pUndoString);
+        break;
+    case A::undoDelete2:
+        UnDelete(StrToInt(pUndoString), pUndoAction);
+        break;
+    case A::undoUndelete2:
+        Delete(StrToInt(pUndoString), pUndoAction);
+        break;
+    case A::undoChangeActiveChild:
+        SetActiveChild(StrToInt(pUndoString));
+        break;
+    default:
+        break;
     }
 }
 

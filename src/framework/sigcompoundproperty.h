@@ -71,7 +71,6 @@ public:
     void SetOnMaxChange(TSigOnIntegerChange f) { fOnMaxChange = std::move(f); }
     void RaiseMoveChild(int pFrom, int pTo);
     void RaiseSwapChild(int pFrom, int pTo);
-    void RaiseUnDelete(int pIndex, TSigBaseProperty* pChild);
 
     // Overrides of the base.
     std::string ClassType() const override { return kClassType; }

@@ -43,9 +43,12 @@ TEST_F(Letters, DeleteParksAndUndeleteBringsBackTheSameObject)
     EXPECT_EQ(rec.undo[0].action, TSigFileUndoAction::undoDelete2);
     EXPECT_EQ(rec.undo[0].text, "2");
 
+    std::vector<std::pair<int, TSigBaseProperty*>> undeleted;
+    root->SetOnUnDelete([&](int i, TSigBaseProperty* p) { undeleted.emplace_back(i, p); });
     root->UnDelete(2, TSigFileUndoAction::undoDelete2);
     EXPECT_EQ(Order(), "ABCDE");
     EXPECT_EQ(root->GetEntry(2), c);
+    EXPECT_EQ(undeleted, (std::vector<std::pair<int, TSigBaseProperty*>>{{2, c}}));
 }
 
 TEST_F(Letters, ClearAndUnClearRestoreTheOrder)
