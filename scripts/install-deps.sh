@@ -6,7 +6,7 @@ set -euo pipefail
 KRN_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libgtest-dev libbenchmark-dev
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev
   xvfb xauth socat imagemagick poppler-utils
 )
 
