@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "app/desktop.h"
 #include "app/platformcommands.h"
 
 #include <iostream>
@@ -8,10 +9,13 @@
 int main(int argc, char* argv[])
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int code = krn::cli::RunCommandLine(args, std::cout, std::cerr, krn::cli::PlatformSubCommands());
+    std::vector<krn::cli::TSubCommand> commands;
+    for (const krn::cli::TSubCommand& c : krn::cli::DesktopSubCommands())
+        commands.push_back(c);
+    for (const krn::cli::TSubCommand& c : krn::cli::PlatformSubCommands())
+        commands.push_back(c);
+    const int code = krn::cli::RunCommandLine(args, std::cout, std::cerr, commands);
     if (code != krn::cli::kStartDesktop)
         return code;
-    std::cerr << "krntools: the desktop tool is not available in this build yet\n"
-                 "'krntools --help' lists the commands.\n";
-    return krn::cli::kExitUsage;
+    return krn::cli::RunDesktop({}, std::cout, std::cerr);
 }

@@ -1,0 +1,42 @@
+#include "platform/builtinpanel.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace krn {
+
+namespace {
+
+// The panel's own poll period: frames that stall and paced replies are looked at this often; requests
+// are answered as soon as they arrive.
+constexpr unsigned kPanelPollMs = 50;
+
+} // namespace
+
+TBuiltInPanel::TBuiltInPanel(TSystemType Protocol) : fPanel(Protocol)
+{
+    fPanel.SetKeepLog(false);
+    fPanel.Memory().NameDevicesFromSite();
+    fPanel.Attach(fPair.B());
+    fPanel.SetPollTimer(&fPanelTimer, kPanelPollMs);
+    // Arrival is reported inside the writer's call: both sides poll a moment later, from the loop.
+    fPair.B().SetOnDataArrived([this](std::uint64_t) {
+        QTimer::singleShot(0, [this] { fPanelTimer.PollNow(); });
+    });
+    fPair.A().SetOnDataArrived([this](std::uint64_t) {
+        QTimer::singleShot(0, [this] {
+            if (fOnToolDataArrived)
+                fOnToolDataArrived();
+        });
+    });
+}
+
+TBuiltInPanel::~TBuiltInPanel()
+{
+    fPair.A().SetOnDataArrived(nullptr);
+    fPair.B().SetOnDataArrived(nullptr);
+    fPanel.SetPollTimer(nullptr);
+    fPanel.Detach();
+}
+
+} // namespace krn

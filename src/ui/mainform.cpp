@@ -1,0 +1,993 @@
+#include "ui/mainform.h"
+
+#include "framework/sigerror.h"
+#include "framework/sigstrings.h"
+#include "platform/builtinpanel.h"
+#include "platform/portrouter.h"
+#include "platform/qstringconv.h"
+#include "platform/qtsettingsstore.h"
+#include "site/zylimport.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/statuswindow.h"
+#include "ui/mainformhost.h"
+#include "ui/pages/cepage.h"
+#include "ui/pages/commentspage.h"
+#include "ui/pages/eventlogpage.h"
+#include "ui/pages/grouppage.h"
+#include "ui/pages/languagepage.h"
+#include "ui/pages/looppage.h"
+#include "ui/pages/loopsummarypage.h"
+#include "ui/pages/networkpage.h"
+#include "ui/pages/setpage.h"
+#include "ui/pages/sitepage.h"
+#include "ui/pages/zonepage.h"
+#include "ui/portsetting.h"
+#include "ui/svgicon.h"
+#include "widgets/sigspinedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QToolButton>
+
+namespace krn {
+
+namespace {
+
+constexpr const char* kFormShow = "Form Show";
+constexpr int kTransferButtonWidth = 220;
+
+// The window's share of the old-file import: its dialogs, its status window and its refresh.
+class TWindowImportHost final : public IZYLImportHost {
+public:
+    explicit TWindowImportHost(TMainForm& Form) : fForm(Form) {}
+
+    bool ChooseImportFile(TSigFileChoice& pChoice) override { return fForm.Dialogs().ExecuteOpen(pChoice); }
+    void ShowStatus(const std::string& pText) override
+    {
+        fForm.StatusWindow().SetText(pText);
+        fForm.StatusWindow().ShowStatus(false);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void CloseStatus() override { fForm.StatusWindow().HideStatus(); }
+    bool Confirm(const std::string& pQuestion) override
+    {
+        return fForm.Dialogs().AskYesNo(TMessageKind::mkConfirmation, pQuestion);
+    }
+    void ShowError(const std::string& pText) override { fForm.Dialogs().ShowMessage(TMessageKind::mkError, pText); }
+    void RefreshPages() override
+    {
+        const int page = fForm.ActivePageIndex();
+        fForm.SiteDocumentReset();
+        fForm.SetActivePageIndex(page);
+    }
+
+private:
+    TMainForm& fForm;
+};
+
+QToolButton* NewToolButton(const QString& pName, const QString& pHint, const QString& pIcon, QWidget* pParent)
+{
+    auto* button = new QToolButton(pParent);
+    button->setObjectName(pName);
+    button->setToolTip(pHint);
+    button->setStatusTip(pHint);
+    button->setAccessibleName(pHint);
+    button->setIcon(SvgIcon(pIcon));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QPushButton* NewPushButton(const QString& pName, const QString& pText, QWidget* pParent)
+{
+    auto* button = new QPushButton(pText, pParent);
+    button->setObjectName(pName);
+    return button;
+}
+
+} // namespace
+
+// ---- construction (FormCreate) -------------------------------------------------------------------
+
+TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(pParent), fOptions(std::move(Options))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(SvgIcon(QStringLiteral(":/icons/krntools.svg")));
+
+    if (fOptions.Dialogs) {
+        fDialogs = fOptions.Dialogs;
+    } else {
+        fOwnDialogs = std::make_unique<TQtUiDialogs>(this);
+        fDialogs = fOwnDialogs.get();
+    }
+    ISigSettingsStore* store = fOptions.Settings;
+    if (!store) {
+        fOwnStore = std::make_unique<TQtSettingsStore>();
+        store = fOwnStore.get();
+    }
+    fRegistry = std::make_unique<TSigRegistry>(*store);
+    fSaveDialog.SetUI(fDialogs);
+
+    BuildLink();
+    BuildToolBar();
+    BuildPages();
+    BuildMenus();
+
+    fStatus = new TfrmStatus(this);
+    fStatus->SetOnCancel([this] { fTransfers->CancelClick(); });
+    fAbout = new TAboutBox(this);
+    fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
+
+    fPortLabel = new QLabel(this);
+    fPortLabel->setObjectName(QStringLiteral("lblPort"));
+    statusBar()->setObjectName(QStringLiteral("PanelComms"));
+    statusBar()->addWidget(fPortLabel, 1);
+
+    fTimer1 = new QTimer(this);
+    fTimer1->setObjectName(QStringLiteral("Timer1"));
+    fTimer1->setInterval(1000);
+    connect(fTimer1, &QTimer::timeout, this, [this] { fSitePage->ClockTick(); });
+    fTimer2 = new QTimer(this);
+    fTimer2->setObjectName(QStringLiteral("Timer2"));
+    fTimer2->setInterval(100);
+    connect(fTimer2, &QTimer::timeout, this, [this] {
+        if (!fDiagnosticsVisible)
+            return;
+        for (TConfigPage* page : AllPages())
+            page->DiagnosticsTick();
+    });
+    fTimer3 = new QTimer(this);
+    fTimer3->setObjectName(QStringLiteral("Timer3"));
+    fTimer3->setInterval(100);
+    connect(fTimer3, &QTimer::timeout, this, [this] {
+        if (auto* page = qobject_cast<TConfigPage*>(fConfigPages->currentWidget()))
+            page->EnforceNameLengths();
+    });
+
+    // The designed client area, widened when the page tabs need more to show in one row.
+    const int tabs = fConfigPages->tabBar()->sizeHint().width() + 8;
+    resize(std::max(913, tabs), 575 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 33);
+}
+
+TMainForm::~TMainForm()
+{
+    fTimer1->stop();
+    fTimer2->stop();
+    fTimer3->stop();
+    fTransfers.reset();
+    fPanelComms.CloseComms();
+    fPanelComms.SetPollTimer(nullptr);
+    fPanelComms.SetWaitHost(nullptr);
+    fPanelComms.SetDevice(nullptr);
+    if (SiteFile().Editor() == this)
+        SiteFile().SetEditor(nullptr);
+}
+
+void TMainForm::BuildLink()
+{
+    fPgmData.Initialise();
+    fBuiltIn = std::make_unique<TBuiltInPanel>();
+    fRouter = std::make_unique<TPortRouter>(fSerialDevice, fBuiltIn->ToolEnd(), TBuiltInPanel::kPortName);
+    fPollTimer.PollOnReadyRead(fSerialDevice);
+    fBuiltIn->SetOnToolDataArrived([this] { fPollTimer.PollNow(); });
+    ConfigureKRNPanelLink(fPanelComms);
+    fPanelComms.SetDevice(fRouter.get());
+    fPanelComms.SetPollTimer(&fPollTimer);
+    fPanelComms.SetWaitHost(&fWaitHost);
+    fHost = std::make_unique<TMainFormHost>(*this);
+    fTransfers = std::make_unique<TTransferControl>(fPanelComms, *fHost);
+}
+
+void TMainForm::BuildToolBar()
+{
+    // The speed bar: a panel across the top of the window (a tool bar would fold buttons that do not
+    // fit into a menu; these must always be in sight).
+    auto* bar = new QFrame;
+    bar->setObjectName(QStringLiteral("SpeedBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    auto separator = [bar, row] {
+        auto* line = new QFrame(bar);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        row->addSpacing(2);
+        row->addWidget(line);
+        row->addSpacing(2);
+    };
+
+    fBtnNew = NewToolButton(QStringLiteral("btnNew"), QStringLiteral("New"), QStringLiteral(":/icons/new.svg"), bar);
+    fBtnOpen = NewToolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QStringLiteral(":/icons/open.svg"), bar);
+    fBtnSave = NewToolButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QStringLiteral(":/icons/save.svg"), bar);
+    fBtnSave->setEnabled(false);
+    fBtnSaveAs =
+        NewToolButton(QStringLiteral("btnSaveAs"), QStringLiteral("Save as"), QStringLiteral(":/icons/saveas.svg"), bar);
+    fBtnPrint =
+        NewToolButton(QStringLiteral("btnPrint"), QStringLiteral("Print Setup"), QStringLiteral(":/icons/print.svg"), bar);
+    fBtnLoadAll = NewToolButton(QStringLiteral("btnLoadAllFromPanel"), QStringLiteral("Load data from the Fire Panel"),
+                                QStringLiteral(":/icons/panel-load.svg"), bar);
+    fBtnSaveAll = NewToolButton(QStringLiteral("btnSaveAllToPanel"), QStringLiteral("Save data to the Fire Panel"),
+                                QStringLiteral(":/icons/panel-save.svg"), bar);
+    for (QToolButton* b : {fBtnNew, fBtnOpen, fBtnSave, fBtnSaveAs})
+        row->addWidget(b);
+    separator();
+    row->addWidget(fBtnPrint);
+    separator();
+    row->addWidget(fBtnLoadAll);
+    row->addWidget(fBtnSaveAll);
+    separator();
+
+    auto* panelLabel = new QLabel(QStringLiteral("Panel\nNumber"), bar);
+    panelLabel->setObjectName(QStringLiteral("lblPanelNumber"));
+    fPanelNumber = new TSigSpinEdit(bar);
+    fPanelNumber->setObjectName(QStringLiteral("PanelNumber"));
+    fPanelNumber->SetMinValue(1);
+    fPanelNumber->SetMaxValue(8);
+    fPanelNumber->SetValue(1);
+    QFont bold = fPanelNumber->font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    fPanelNumber->setFont(bold);
+    fPanelNumber->setAccessibleName(QStringLiteral("Panel Number"));
+    panelLabel->setBuddy(fPanelNumber);
+    row->addWidget(panelLabel);
+    row->addWidget(fPanelNumber);
+    row->addSpacing(6);
+
+    fBtnLoadFromPanel = NewPushButton(QStringLiteral("btnLoadFromPanel"), QStringLiteral("Load Site Config From Panel"), bar);
+    fClearLogButton = NewPushButton(QStringLiteral("ClearLogButton"), QStringLiteral("Clear Display"), bar);
+    fLoadLogButton = NewPushButton(QStringLiteral("LoadLogButton"), QStringLiteral("Load Log from Disk"), bar);
+    fSaveLogButton = NewPushButton(QStringLiteral("SaveLogButton"), QStringLiteral("Save Log to Disk"), bar);
+    fBtnSavetoPanel = NewPushButton(QStringLiteral("btnSavetoPanel"), QStringLiteral("Save Site Config To Panel"), bar);
+    for (QPushButton* b : {fBtnLoadFromPanel, fBtnSavetoPanel})
+        b->setMinimumWidth(kTransferButtonWidth);
+    for (QPushButton* b : {fBtnLoadFromPanel, fClearLogButton, fLoadLogButton, fSaveLogButton, fBtnSavetoPanel})
+        row->addWidget(b);
+    row->addStretch(1);
+    fTransferButtons.LoadCaption = "Load Site Config From Panel";
+    fTransferButtons.SaveCaption = "Save Site Config To Panel";
+    fTransferButtons.LogButtonsVisible = false;
+    ApplyTransferButtons(fTransferButtons);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(bar);
+    setCentralWidget(central);
+
+    connect(fBtnNew, &QToolButton::clicked, this, &TMainForm::FileNew);
+    connect(fBtnOpen, &QToolButton::clicked, this, &TMainForm::FileOpen);
+    connect(fBtnSave, &QToolButton::clicked, this, &TMainForm::FileSave);
+    connect(fBtnSaveAs, &QToolButton::clicked, this, &TMainForm::FileSaveAs);
+    connect(fBtnPrint, &QToolButton::clicked, this, &TMainForm::btnPrintClick);
+    connect(fBtnLoadAll, &QToolButton::clicked, this, &TMainForm::LoadAllClick);
+    connect(fBtnSaveAll, &QToolButton::clicked, this, &TMainForm::SaveAllClick);
+    connect(fBtnLoadFromPanel, &QPushButton::clicked, this, &TMainForm::LoadFromPanelClick);
+    connect(fBtnSavetoPanel, &QPushButton::clicked, this, &TMainForm::SaveToPanelClick);
+    connect(fClearLogButton, &QPushButton::clicked, this, [this] {
+        fEventLogPage->ClearDisplay();
+        ClearLinkText();
+    });
+    connect(fLoadLogButton, &QPushButton::clicked, this, [this] { fEventLogPage->LoadLogFromDisk(); });
+    connect(fSaveLogButton, &QPushButton::clicked, this, [this] { fEventLogPage->SaveLogToDisk(); });
+    fPanelNumber->SetOnChange([this] {
+        if (!fLoading)
+            PanelNumberChange();
+    });
+}
+
+void TMainForm::BuildPages()
+{
+    fConfigPages = new QTabWidget(this);
+    fConfigPages->setObjectName(QStringLiteral("ConfigPages"));
+    fConfigPages->setDocumentMode(false);
+    fConfigPages->setUsesScrollButtons(true);
+    centralWidget()->layout()->addWidget(fConfigPages);
+
+    fSummaryPage = new TLoopSummaryPage(*this);
+    fLoop1Page = new TLoopPage(*this, 1);
+    fLoop2Page = new TLoopPage(*this, 2);
+    fZonePage = new TZonePage(*this);
+    fGroupPage = new TGroupPage(*this);
+    fSetPage = new TSetPage(*this);
+    fSitePage = new TSitePage(*this);
+    fCEPage = new TCEPage(*this);
+    fNetworkPage = new TNetworkPage(*this);
+    fEventLogPage = new TEventLogPage(*this);
+    fCommentsPage = new TCommentsPage(*this);
+    fNotUsedPage = new QWidget;
+    fLanguagePage = new TLanguagePage(*this);
+    const std::array<QWidget*, kPageCount> pages = {fSummaryPage, fLoop1Page,    fLoop2Page,     fZonePage,     fGroupPage,
+                                                    fSetPage,     fSitePage,     fCEPage,        fNetworkPage,  fEventLogPage,
+                                                    fCommentsPage, fNotUsedPage, fLanguagePage};
+    for (const TPageInfo& info : PageTable()) {
+        QWidget* page = pages[static_cast<std::size_t>(info.Index)];
+        page->setObjectName(QString::fromLatin1(info.ObjectName));
+        fConfigPages->addTab(page, QString::fromLatin1(info.Caption));
+    }
+    fConfigPages->setTabVisible(kPageNotUsedNow, false);
+    fLanguagePage->SetOnUploadTexts([this] { fTransfers->ReadFlashBtnClick(); });
+    fLanguagePage->SetOnDownloadTexts([this] { fTransfers->WriteStringsClick(); });
+    connect(fConfigPages, &QTabWidget::currentChanged, this, [this] {
+        if (!fLoading)
+            ConfigPagesChange();
+    });
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    // The document's File menu.
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys,
+                      auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(file, QStringLiteral("FileNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")), &TMainForm::FileNew);
+    add(file, QStringLiteral("FileLoad"), QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O")), &TMainForm::FileOpen);
+    add(file, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::FileSave);
+    add(file, QStringLiteral("FileSaveAs"), QStringLiteral("Save &As"), QKeySequence(), &TMainForm::FileSaveAs);
+    file->addSeparator();
+    add(file, QStringLiteral("FilePrint"), QStringLiteral("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")),
+        &TMainForm::btnPrintClick);
+    // The window sets no print-preview handler: the entry stays invisible.
+    fFilePrintPreview = file->addAction(QStringLiteral("P&rint Preview"));
+    fFilePrintPreview->setObjectName(QStringLiteral("FilePrintPreview"));
+    fFilePrintPreview->setVisible(false);
+    add(file, QStringLiteral("FilePrinterSetup"), QStringLiteral("P&rinter Setup..."), QKeySequence(),
+        &TMainForm::btnPrintClick);
+    file->addSeparator();
+    add(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+F4")), &QWidget::close);
+    file->addSeparator();
+    for (int i = 0; i < TSigRegistry::kHistorySize; ++i) {
+        QAction* entry = file->addAction(QString());
+        entry->setObjectName(QStringLiteral("FileHistory%1").arg(i));
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, i] {
+            const std::string name = fSaveDialog.GetHistory(i);
+            if (!name.empty())
+                OpenFile(name);
+        });
+        fFileHistory[static_cast<std::size_t>(i)] = entry;
+    }
+
+    QMenu* import = bar->addMenu(QStringLiteral("&Import"));
+    import->setObjectName(QStringLiteral("ImportMenu"));
+    add(import, QStringLiteral("ImportZYLFile"), QStringLiteral("Version 5 or earlier File..."), QKeySequence(),
+        &TMainForm::ImportZYL);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("&Settings"));
+    settings->setObjectName(QStringLiteral("SettingsMenu"));
+    QAction* port = settings->addAction(QStringLiteral("Select Serial &Port"));
+    port->setObjectName(QStringLiteral("SelectCommPort1"));
+    connect(port, &QAction::triggered, this, [this] {
+        fTransfers->SelectCommPort1Click();
+        ShowPortInStatusBar();
+    });
+    settings->addSeparator();
+    fVANTProtocol = settings->addAction(QStringLiteral("&VANT Protocol"));
+    fVANTProtocol->setObjectName(QStringLiteral("changeToVANT"));
+    connect(fVANTProtocol, &QAction::triggered, this,
+            [this] { ChangeProtocolWarning(TSystemType::stVANTLoop, "VANT"); });
+    QAction* apollo = settings->addAction(QStringLiteral("&Apollo Protocol"));
+    apollo->setObjectName(QStringLiteral("changeToApollo"));
+    connect(apollo, &QAction::triggered, this, [this] { ChangeProtocolWarning(TSystemType::stApolloLoop, "Apollo"); });
+    QAction* hochiki = settings->addAction(QStringLiteral("Hochiki Protocol"));
+    hochiki->setObjectName(QStringLiteral("changeToHochiki"));
+    connect(hochiki, &QAction::triggered, this,
+            [this] { ChangeProtocolWarning(TSystemType::stHochikiLoop, "Hochiki"); });
+    settings->addSeparator();
+    QAction* disconnect = settings->addAction(QStringLiteral("&Disconnect"));
+    disconnect->setObjectName(QStringLiteral("Disconnect1"));
+    disconnect->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(disconnect, &QAction::triggered, this, [this] { fTransfers->Disconnect1Click(); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    fHelpContents = help->addAction(QStringLiteral("&Contents"));
+    fHelpContents->setObjectName(QStringLiteral("HelpContents"));
+    fHelpContents->setShortcut(QKeySequence(QStringLiteral("F1")));
+    fHelpContents->setStatusTip(QStringLiteral("Display the help contents screen"));
+    fHelpContents->setEnabled(false);
+    fHelpContents->setVisible(false);
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("&About..."));
+    about->setObjectName(QStringLiteral("HelpAbout"));
+    about->setStatusTip(QStringLiteral("Show program information"));
+    connect(about, &QAction::triggered, this, [this] {
+        fAbout->SetVersionText(QString::fromLatin1(TAboutBox::kVersionText));
+        fAbout->exec();
+    });
+}
+
+// ---- start-up ------------------------------------------------------------------------------------
+
+void TMainForm::FormInitialise()
+{
+    TSiteFile& site = SiteFile();
+    // The document's dialog and editor: caption, not-saved prompt, file history.
+    fSaveDialog.SetFilter("krn files (*.krn)|*.krn");
+    fSaveDialog.SetDefaultExt(".KRN");
+    fSaveDialog.SetSigRegistry(fRegistry.get());
+    fSaveDialog.SetOnHistoryChange([this] { RebuildHistoryMenu(); });
+    site.SetSaveDialog(&fSaveDialog);
+    site.SetEditor(this);
+    site.SetOnDirtyChange([this](TSigBaseProperty*, bool pDirty) { fBtnSave->setEnabled(pDirty); });
+    fPgmData.SetMAX_CE_EVENTS(16);
+    site.SetOnNew([this](TSigFileProperty*) { SiteDocumentReset(); });
+    site.SetOnLoad([this](TSigFileProperty*, bool&, const std::string&) { SiteDocumentReset(); });
+    SetNoOfLoops(2);
+    RebuildHistoryMenu();
+
+    // The protocol button catalogue: without it the program cannot start.
+    fProtocolButtonsFile = std::make_unique<TProtocolButtonsFile>();
+    if (fOptions.ProtocolButtonsPath.empty()) {
+        fProtocolButtonsFile->LoadInstalled();
+    } else if (!fProtocolButtonsFile->Load(fOptions.ProtocolButtonsPath)) {
+        throw ESigError(TProtocolButtonsFile::kMissingMessage);
+    }
+    fVANTProtocol->setVisible(fProtocolButtonsFile->VANT_Protocol_Available());
+    site.SetIsDirty(false);
+}
+
+void TMainForm::FormShow()
+{
+    fShown = true;
+    setWindowTitle(QString::fromLatin1(kCaption));
+    fConfigPages->setTabVisible(kPageLanguage, false);
+
+    // The port of the last run, and the panel addressed.
+    const std::vector<TSerialPortEntry> ports = MachinePorts();
+    const int number = fRegistry->ReadInteger(kPortNumberSetting, 1);
+    if (number >= 1)
+        fPanelComms.SetPort(number);
+    fPanelComms.SetPortName(InitialPortName(*fRegistry, ports));
+    fPanelComms.SetPanelNumber(fPanelNumber->Value());
+    ShowPortInStatusBar();
+
+    auto guarded = [this](const char* pCode, const std::function<void()>& pStep) {
+        try {
+            pStep();
+        } catch (const std::exception&) {
+            fDialogs->ShowMessage(TMessageKind::mkPlain, pCode, kFormShow);
+        }
+    };
+    guarded("Err 023", [this] { fZonePage->CreateZonePage(); });
+    guarded("Err 024", [this] { fCEPage->CreateC_EPage(); });
+    guarded("Err 003", [this] { fSummaryPage->SelectFirstGroup(); });
+    fLoading = false;
+    SiteFile().New();
+    SetCodeOK(true);
+    guarded("Err 008", [this] {
+        const QSignalBlocker block(fConfigPages);
+        fConfigPages->setCurrentIndex(kPageSiteConfig);
+        ConfigPagesChange();
+    });
+    fTimer1->start();
+    fTimer2->start();
+    fTimer3->start();
+}
+
+void TMainForm::showEvent(QShowEvent* pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    if (!fShown)
+        FormShow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* pEvent)
+{
+    if (TransferRunning()) {
+        pEvent->ignore();
+        return;
+    }
+    if (!SiteFile().CloseQuery()) {
+        pEvent->ignore();
+        return;
+    }
+    pEvent->accept();
+}
+
+// ---- the document ----------------------------------------------------------------------------------
+
+std::string TMainForm::Caption() const
+{
+    return FromQString(windowTitle());
+}
+
+void TMainForm::SetCaption(const std::string& pCaption)
+{
+    setWindowTitle(ToQString(pCaption));
+}
+
+void TMainForm::FileNew()
+{
+    SiteFile().New();
+}
+
+void TMainForm::FileOpen()
+{
+    const bool ok = SiteFile().Load(std::string());
+    if (!ok && !SiteFile().ErrorList().Count())
+        return; // cancelled
+    ShowLoadProblems(ok);
+}
+
+bool TMainForm::OpenFile(const std::string& pFileName)
+{
+    if (!fSaveDialog.SaveIfDirty())
+        return false;
+    const bool ok = SiteFile().Load(pFileName);
+    ShowLoadProblems(ok);
+    return ok;
+}
+
+void TMainForm::ShowLoadProblems(bool pOK)
+{
+    const tErrorList& errors = SiteFile().ErrorList();
+    if (pOK && errors.Count() == 0)
+        return;
+    constexpr int kShown = 20;
+    std::string text = pOK ? "The file was opened, but these lines could not be read and were left out:\n\n"
+                           : "The file could not be opened:\n\n";
+    for (int i = 0; i < errors.Count() && i < kShown; ++i)
+        text += errors[i].DetailedErrorText() + "\n";
+    if (errors.Count() > kShown)
+        text += "… and " + IntToStr(errors.Count() - kShown) + " more\n";
+    fDialogs->ShowMessage(pOK ? TMessageKind::mkWarning : TMessageKind::mkError, text);
+}
+
+void TMainForm::FileSave()
+{
+    TSiteFile& site = SiteFile();
+    if (!site.Save() && !site.LastSaveError().empty())
+        fDialogs->ShowMessage(TMessageKind::mkError, site.LastSaveError());
+}
+
+void TMainForm::FileSaveAs()
+{
+    TSiteFile& site = SiteFile();
+    if (!site.SaveAs(site.FileName()) && !site.LastSaveError().empty())
+        fDialogs->ShowMessage(TMessageKind::mkError, site.LastSaveError());
+}
+
+void TMainForm::ImportZYL()
+{
+    TWindowImportHost host(*this);
+    TZYLImport import(SiteFile(), host, &fDeviceNames);
+    const TZYLImportResult result = import.Execute();
+    fSummaryPage->ClearEnableChanges();
+    if (!result.Problems.empty()) {
+        std::string text;
+        for (const std::string& problem : result.Problems)
+            text += problem + "\n";
+        fDialogs->ShowMessage(TMessageKind::mkWarning, text);
+    }
+    if (result.Outcome == TZYLImportOutcome::ioConversionError)
+        fDialogs->ShowMessage(TMessageKind::mkError, result.Error);
+    RebuildDeviceNames();
+}
+
+void TMainForm::RebuildHistoryMenu()
+{
+    for (int i = 0; i < TSigRegistry::kHistorySize; ++i) {
+        QAction* entry = fFileHistory[static_cast<std::size_t>(i)];
+        const std::string name = fSaveDialog.GetHistory(i);
+        entry->setVisible(!name.empty());
+        if (!name.empty()) {
+            QString shown = QFileInfo(QStringFromPath(name)).fileName();
+            shown.replace(u'&', QStringLiteral("&&"));
+            entry->setText(QStringLiteral("&%1: %2").arg(i).arg(shown));
+            entry->setStatusTip(QStringFromPath(name));
+        }
+    }
+}
+
+// ---- refreshing ----------------------------------------------------------------------------------
+
+std::vector<TConfigPage*> TMainForm::AllPages() const
+{
+    return {fSummaryPage, fLoop1Page, fLoop2Page, fZonePage,     fGroupPage,    fSetPage,     fSitePage,
+            fCEPage,      fNetworkPage, fEventLogPage, fCommentsPage, fLanguagePage};
+}
+
+int TMainForm::NoOfLoops() const
+{
+    return fPgmData.SiteFile()->NoOfLoops();
+}
+
+void TMainForm::SetNoOfLoops(int pLoops)
+{
+    SiteFile().SetNoOfLoops(pLoops);
+    ApplyNoOfLoops(pLoops);
+}
+
+void TMainForm::ApplyNoOfLoops(int pLoops)
+{
+    fConfigPages->setTabVisible(kPageLoop2, pLoops >= 2);
+    fSummaryPage->SetLoopCount(pLoops);
+}
+
+bool TMainForm::VANT_Protocol_Available() const
+{
+    return fProtocolButtonsFile && fProtocolButtonsFile->VANT_Protocol_Available();
+}
+
+int TMainForm::Max_OutputDelay() const
+{
+    return fProtocolButtonsFile ? fProtocolButtonsFile->Max_OutputDelay() : kDefaultMaxOutputDelay;
+}
+
+void TMainForm::SiteDocumentReset()
+{
+    TSiteFile& site = SiteFile();
+    fSummaryPage->ResetCursor();
+    for (TConfigPage* page : AllPages())
+        page->DocumentReset();
+    const int page = ActivePageIndex();
+    {
+        const bool loading = fLoading;
+        fLoading = true; // the number is the document's: nothing to store back
+        fPanelNumber->SetValue(std::clamp(site.PanelNumber(), 1, 8));
+        fLoading = loading;
+    }
+    fPanelComms.SetPanelNumber(fPanelNumber->Value());
+    RefreshProtocolControls();
+    SetActivePageIndex(page);
+    UpdateTransferButtons();
+}
+
+void TMainForm::RefreshProtocolControls()
+{
+    TSiteFile& site = SiteFile();
+    const int page = ActivePageIndex();
+    const TSystemType protocol = site.SystemType();
+    const bool supported = protocol == TSystemType::stApolloLoop || protocol == TSystemType::stHochikiLoop ||
+                           VANT_Protocol_Available();
+    if (!supported) {
+        fDialogs->ShowMessage(TMessageKind::mkWarning, "Panel Protocol unavailable");
+        site.SetSystemType(TSystemType::stApolloLoop);
+        site.SetIsDirty(false);
+        site.New(); // resets the window again, for Apollo
+        return;
+    }
+    for (TConfigPage* p : AllPages())
+        p->ProtocolChanged();
+    RefreshControls();
+    SetActivePageIndex(page);
+}
+
+void TMainForm::RefreshControls()
+{
+    TSiteFile& site = SiteFile();
+    // A document of one loop shows no "Loop 2" (the document's number of loops decides, also for a
+    // document opened from a file).
+    ApplyNoOfLoops(site.NoOfLoops());
+    fSetPage->SetDelayTime(site.DelayTimer());
+    fCommentsPage->RefreshPage();
+    RefreshAllPages();
+    fGroupPage->SetTonesAndReSoundFromSite();
+    fSitePage->ClearMaintenanceSend();
+    RebuildDeviceNames();
+}
+
+void TMainForm::RefreshAllPages()
+{
+    fPgmData.SetMAX_CE_EVENTS(16);
+    const int page = ActivePageIndex();
+    for (TConfigPage* p : {static_cast<TConfigPage*>(fSummaryPage), static_cast<TConfigPage*>(fZonePage),
+                           static_cast<TConfigPage*>(fGroupPage), static_cast<TConfigPage*>(fSetPage),
+                           static_cast<TConfigPage*>(fSitePage), static_cast<TConfigPage*>(fNetworkPage),
+                           static_cast<TConfigPage*>(fLoop1Page), static_cast<TConfigPage*>(fLoop2Page)})
+        p->RefreshPage();
+    SetActivePageIndex(page);
+    fCEPage->RefreshPage();
+    fLanguagePage->RefreshPage();
+}
+
+void TMainForm::RefreshActivePage()
+{
+    switch (ActivePageIndex()) {
+    case kPageLoopSummary:
+        fSummaryPage->RefreshPage();
+        break;
+    case kPageLoop1:
+        fLoop1Page->RefreshPage();
+        break;
+    case kPageLoop2:
+        fLoop2Page->RefreshPage();
+        break;
+    case kPageZoneConfig:
+        fZonePage->RefreshPage();
+        break;
+    case kPageGroupConfig:
+        fGroupPage->RefreshPage();
+        break;
+    case kPageSetConfig:
+        fSetPage->RefreshPage();
+        break;
+    case kPageSiteConfig:
+        fSitePage->RefreshPage();
+        break;
+    case kPageNetworkConfig:
+        fNetworkPage->RefreshPage();
+        break;
+    default:
+        break;
+    }
+    fCEPage->RefreshPage();
+}
+
+void TMainForm::RefreshLoopSummaryPage()
+{
+    fSummaryPage->RefreshPage();
+}
+
+void TMainForm::RefreshLoopPages()
+{
+    fLoop1Page->RefreshPage();
+    fLoop2Page->RefreshPage();
+}
+
+void TMainForm::RebuildDeviceNames()
+{
+    TSiteFile& site = SiteFile();
+    try {
+        fDeviceNames.Rebuild_List(*site.ZYLLoop1(), *site.ZYLLoop2());
+    } catch (const ESigError& e) {
+        fDialogs->ShowMessage(TMessageKind::mkError, e.what());
+    }
+    fHost->SetDeviceNames(fDeviceNames.Names());
+}
+
+void TMainForm::ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText)
+{
+    const std::string question = "You are switching to " + pProtocolText + " protocol. This will clear your current " +
+                                 std::string("setup. Do you wish to continue?");
+    if (!fDialogs->AskYesNo(TMessageKind::mkConfirmation, question))
+        return;
+    TSiteFile& site = SiteFile();
+    fSummaryPage->ResetCursor();
+    site.SetIsDirty(false);
+    site.New();
+    site.SetSystemType(pNewProtocol);
+    RefreshProtocolControls();
+}
+
+// ---- pages ---------------------------------------------------------------------------------------
+
+int TMainForm::ActivePageIndex() const
+{
+    return fConfigPages->currentIndex();
+}
+
+void TMainForm::SetActivePageIndex(int pIndex)
+{
+    if (pIndex >= 0 && pIndex != fConfigPages->currentIndex())
+        fConfigPages->setCurrentIndex(pIndex);
+}
+
+int TMainForm::SummaryLoopChoice() const
+{
+    return fSummaryPage->LoopChoice();
+}
+
+int TMainForm::PanelNumber() const
+{
+    return fPanelNumber->Value();
+}
+
+void TMainForm::ConfigPagesChange()
+{
+    const int page = ActivePageIndex();
+    fSummaryPage->ClearEnableChanges();
+    fSummaryPage->ResetCursor();
+    fHelpContext = kDefaultHelpContext;
+    fTransfers->LeavePlainTextMode();
+
+    for (const TPageInfo& info : PageTable())
+        if (info.Index == page && info.HelpContext > 0)
+            fHelpContext = info.HelpContext;
+    switch (page) {
+    case kPageLoopSummary:
+        fSummaryPage->RefreshPage();
+        fSummaryPage->ClearEnableChanges();
+        break;
+    case kPageLoop1:
+        fLoop1Page->PageEntered();
+        break;
+    case kPageLoop2:
+        fLoop2Page->PageEntered();
+        break;
+    case kPageZoneConfig:
+        fZonePage->PageEntered();
+        break;
+    case kPageSiteConfig:
+        fSitePage->RefreshPage();
+        break;
+    case kPageCEConfig:
+        fCEPage->RefreshPage();
+        break;
+    case kPageViewEventLog:
+        fTransfers->ShowEventLogPage();
+        break;
+    default:
+        break;
+    }
+    UpdateTransferButtons();
+    if (SiteFile().IsDirty())
+        RefreshActivePage();
+}
+
+void TMainForm::UpdateTransferButtons()
+{
+    ApplyTransferButtons(TransferButtonsFor(ActivePageIndex(), PanelNumber(), SummaryLoopChoice(),
+                                            SiteFile().NoOfLoops(), fTransferButtons));
+}
+
+void TMainForm::ApplyTransferButtons(const TTransferButtons& pButtons)
+{
+    fTransferButtons = pButtons;
+    fBtnLoadFromPanel->setText(ToQString(pButtons.LoadCaption));
+    fBtnSavetoPanel->setText(ToQString(pButtons.SaveCaption));
+    fBtnLoadFromPanel->setAccessibleName(ToQString(pButtons.LoadCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    fBtnSavetoPanel->setAccessibleName(ToQString(pButtons.SaveCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    fBtnLoadFromPanel->setEnabled(pButtons.LoadEnabled);
+    fBtnSavetoPanel->setEnabled(pButtons.SaveEnabled);
+    fBtnLoadFromPanel->setVisible(pButtons.LoadVisible);
+    fBtnSavetoPanel->setVisible(pButtons.SaveVisible);
+    for (QPushButton* b : {fClearLogButton, fLoadLogButton, fSaveLogButton})
+        b->setVisible(pButtons.LogButtonsVisible);
+}
+
+void TMainForm::PanelNumberChange()
+{
+    const int number = fPanelNumber->Value();
+    SiteFile().SetPanelNumber(number);
+    fPanelComms.SetPanelNumber(number);
+    ConfigPagesChange();
+}
+
+void TMainForm::SetCodeOK(bool pValue)
+{
+    FCodeOK = pValue;
+    fTransfers->SetCodeOK(pValue);
+}
+
+bool TMainForm::TransferRunning() const
+{
+    return fTransfers && fTransfers->Running();
+}
+
+void TMainForm::RevealDiagnostics()
+{
+    fDiagnosticsVisible = true;
+    for (TConfigPage* page : AllPages())
+        page->SetDiagnosticsVisible(true);
+}
+
+void TMainForm::btnPrintClick()
+{
+    fConfigPages->setFocus();
+    if (FCodeOK && fOnPrint)
+        fOnPrint();
+}
+
+std::optional<int> TMainForm::ChooseDevice(int)
+{
+    return std::nullopt;
+}
+
+void TMainForm::ClearLinkText()
+{
+    fPanelComms.ClearASCIIBuffer();
+}
+
+// ---- the transfers -------------------------------------------------------------------------------
+
+std::vector<TSerialPortEntry> TMainForm::MachinePorts() const
+{
+    return fOptions.SerialPorts ? fOptions.SerialPorts() : AvailableSerialPorts();
+}
+
+const std::string& TMainForm::PortName() const
+{
+    return fPanelComms.PortName();
+}
+
+std::vector<TPortChoice> TMainForm::PortChoices() const
+{
+    return PortChoicesFor(MachinePorts());
+}
+
+void TMainForm::StorePort(const std::string& pName)
+{
+    StorePortChoice(*fRegistry, pName, MachinePorts());
+    const int number = PortNumberOf(pName, MachinePorts());
+    if (number >= 1)
+        fPanelComms.SetPort(number);
+    ShowPortInStatusBar();
+}
+
+void TMainForm::ShowPortInStatusBar()
+{
+    const std::vector<TSerialPortEntry> ports = MachinePorts();
+    const std::string& name = PortName();
+    std::string text = "Port: " + PortDisplayName(name, ports);
+    if (name == TBuiltInPanel::kPortName && ports.empty())
+        text += " - no serial port was found on this machine; choose a port under Settings, Select Serial Port";
+    fPortLabel->setText(ToQString(text));
+}
+
+std::string TMainForm::PortOpenFailureText() const
+{
+    const std::string& name = PortName();
+    std::string text = "Cannot open serial port";
+    text += "\n\nThe port " + PortDisplayName(name, MachinePorts()) + " could not be opened";
+    const std::vector<TSerialPortEntry> ports = MachinePorts();
+    const bool listed = name == TBuiltInPanel::kPortName ||
+                        std::any_of(ports.begin(), ports.end(), [&](const TSerialPortEntry& p) {
+                            return p.DeviceName == name || PathFromQString(p.SystemLocation) == name;
+                        });
+    if (!listed)
+        text += ": this machine has no such port. Choose a port under Settings, Select Serial Port.";
+    else if (!fSerialDevice.LastErrorText().isEmpty() && name != TBuiltInPanel::kPortName)
+        text += ": " + FromQString(fSerialDevice.LastErrorText()) + ".";
+    else
+        text += ".";
+    return text;
+}
+
+void TMainForm::PrepareBuiltInPanelForSave()
+{
+    // The simulated panel is configured for whatever is saved to it: it takes the document's protocol.
+    if (PortName() == TBuiltInPanel::kPortName)
+        fBuiltIn->Panel().Memory().SetProtocol(SiteFile().SystemType());
+}
+
+void TMainForm::LoadAllClick()
+{
+    fTransfers->btnLoadAllFromPanelClick();
+}
+
+void TMainForm::SaveAllClick()
+{
+    PrepareBuiltInPanelForSave();
+    fTransfers->btnSaveAllToPanelClick();
+}
+
+void TMainForm::LoadFromPanelClick()
+{
+    fTransfers->btnLoadFromPanelClick();
+}
+
+void TMainForm::SaveToPanelClick()
+{
+    PrepareBuiltInPanelForSave();
+    fTransfers->btnSavetoPanelClick();
+}
+
+} // namespace krn

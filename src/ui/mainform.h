@@ -1,0 +1,277 @@
+#pragma once
+
+#include "comms/krnpanelcomms.h"
+#include "comms/transfercontrol.h"
+#include "framework/sigfileproperty.h"
+#include "framework/sigregistry.h"
+#include "framework/sigsavedialog.h"
+#include "platform/qtpolltimer.h"
+#include "platform/qtserialdevice.h"
+#include "platform/qtwaithost.h"
+#include "platform/serialportlist.h"
+#include "site/devicenamelist.h"
+#include "site/pgmdata.h"
+#include "site/protocolbuttonsfile.h"
+#include "ui/pagecontext.h"
+#include "ui/pagetable.h"
+#include "ui/uidialogs.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace krn {
+
+class TAboutBox;
+class TBuiltInPanel;
+class TCEPage;
+class TCommentsPage;
+class TConfigPage;
+class TEventLogPage;
+class TfrmStatus;
+class TGroupPage;
+class TLanguagePage;
+class TLoopPage;
+class TLoopSummaryPage;
+class TMainFormHost;
+class TNetworkPage;
+class TPortRouter;
+class TSetPage;
+class TSigSpinEdit;
+class TSitePage;
+class TZonePage;
+class TQtSettingsStore;
+
+// What the window is built with. Every member may stay empty: the desktop tool then uses Qt's dialogs,
+// the per-user settings store, the catalogue beside the program and the machine's serial ports; the
+// widget tests put their own in.
+struct TMainFormOptions {
+    IUiDialogs* Dialogs = nullptr;
+    ISigSettingsStore* Settings = nullptr;
+    std::string ProtocolButtonsPath;
+    std::function<std::vector<TSerialPortEntry>()> SerialPorts;
+};
+
+// The main window: the tool bar with the document and panel transfer buttons and the panel number,
+// the page control with its thirteen pages, the window's menus, the loop protocol, and the transfers
+// (the window is their host). It builds the pages and runs start-up, the page change and the refresh
+// order; the pages do the editing.
+//
+// Start-up: construct (FormCreate), FormInitialise (which raises the catalogue's error when there is
+// none), then show: the first show runs FormShow.
+class TMainForm : public QMainWindow, public ISigDocumentEditor, public TPageContext {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kCaption = "KRN Programming Tools 6.9";
+
+    explicit TMainForm(TMainFormOptions Options = {}, QWidget* pParent = nullptr);
+    ~TMainForm() override;
+
+    // ---- start-up ------------------------------------------------------------------------------------
+    void FormInitialise();
+    void FormShow();
+    bool Shown() const { return fShown; }
+
+    // ---- the document ---------------------------------------------------------------------------------
+    TSiteFile& SiteFile() override { return *fPgmData.SiteFile(); }
+    TSigSaveDialog& SaveDialog() { return fSaveDialog; }
+    TSigRegistry& Registry() { return *fRegistry; }
+    // The File menu's commands (what the tool bar's buttons do).
+    void FileNew();
+    void FileOpen();
+    // Opens a named file (the history, the command line): the not-saved prompt first; the problems of
+    // a file that cannot be read are shown.
+    bool OpenFile(const std::string& pFileName);
+    void FileSave();
+    void FileSaveAs();
+    // "Version 5 or earlier File...".
+    void ImportZYL();
+
+    // ---- the window's operations ---------------------------------------------------------------------
+    int NoOfLoops() const;
+    void SetNoOfLoops(int pLoops);
+    bool VANT_Protocol_Available() const override;
+    int Max_OutputDelay() const override;
+    const TProtocolButtonsFile& ProtocolButtons() const override { return *fProtocolButtonsFile; }
+    void RefreshControls();
+    void RefreshAllPages() override;
+    void RefreshProtocolControls();
+    void RefreshActivePage();
+    void SiteDocumentReset();
+    // Asks, and on Yes renews the document with the new protocol.
+    void ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText);
+    void ConfigPagesChange();
+    void PanelNumberChange();
+
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int pIndex);
+    int HelpContext() const { return fHelpContext; }
+    int SummaryLoopChoice() const;
+
+    // ---- the transfers --------------------------------------------------------------------------------
+    TTransferControl& Transfers() { return *fTransfers; }
+    TKRNPanelComms& PanelComms() { return fPanelComms; }
+    TBuiltInPanel& BuiltInPanel() { return *fBuiltIn; }
+    // The port the link opens ("sim" for the simulated panel) and the choice of it.
+    const std::string& PortName() const;
+    std::vector<TPortChoice> PortChoices() const;
+    void StorePort(const std::string& pName);
+    // The tool bar's transfer buttons.
+    void LoadAllClick();
+    void SaveAllClick();
+    void LoadFromPanelClick();
+    void SaveToPanelClick();
+    // "Cannot open serial port" with the port and, where it is known, why.
+    std::string PortOpenFailureText() const;
+
+    // ---- pages ----------------------------------------------------------------------------------------
+    TLoopSummaryPage* LoopSummaryPage() const { return fSummaryPage; }
+    TLoopPage* LoopPage(int pLoop) const { return pLoop == 2 ? fLoop2Page : fLoop1Page; }
+    TZonePage* ZonePage() const { return fZonePage; }
+    TGroupPage* GroupPage() const { return fGroupPage; }
+    TSetPage* SetPage() const { return fSetPage; }
+    TSitePage* SitePage() const { return fSitePage; }
+    TCEPage* CEPage() const { return fCEPage; }
+    TNetworkPage* NetworkPage() const { return fNetworkPage; }
+    TEventLogPage* EventLogPage() const { return fEventLogPage; }
+    TCommentsPage* CommentsPage() const { return fCommentsPage; }
+    TLanguagePage* LanguagePage() const { return fLanguagePage; }
+    TfrmStatus& StatusWindow() { return *fStatus; }
+    TAboutBox& AboutBox() { return *fAbout; }
+    QTabWidget* ConfigPages() const { return fConfigPages; }
+    // The About box's diagnostic fields.
+    void RevealDiagnostics();
+    // Shows the print options (the tool bar's "Print Setup" and the File menu's "&Print...").
+    void btnPrintClick();
+    // What printing does: set by the reports, which own the print options dialog.
+    void SetOnPrint(std::function<void()> pEvent) { fOnPrint = std::move(pEvent); }
+
+    // ---- ISigDocumentEditor -------------------------------------------------------------------------
+    std::string Caption() const override;
+    void SetCaption(const std::string& pCaption) override;
+
+    // ---- TPageContext --------------------------------------------------------------------------------
+    TDeviceNameList& DeviceNames() override { return fDeviceNames; }
+    void RebuildDeviceNames() override;
+    IUiDialogs& Dialogs() override { return *fDialogs; }
+    TSigRegistry& Settings() override { return *fRegistry; }
+    int PanelNumber() const override;
+    bool CodeOK() const override { return FCodeOK; }
+    void SetCodeOK(bool pValue) override;
+    bool Loading() const override { return fLoading; }
+    bool TransferRunning() const override;
+    bool DiagnosticsVisible() const override { return fDiagnosticsVisible; }
+    void UpdateTransferButtons() override;
+    void RefreshLoopSummaryPage() override;
+    void RefreshLoopPages() override;
+    std::optional<int> ChooseDevice(int pLoop) override;
+    void ClearLinkText() override;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void BuildToolBar();
+    void BuildPages();
+    void BuildMenus();
+    void BuildLink();
+    void RebuildHistoryMenu();
+    void ApplyNoOfLoops(int pLoops);
+    void ApplyTransferButtons(const TTransferButtons& pButtons);
+    void ShowLoadProblems(bool pOK);
+    void ShowPortInStatusBar();
+    std::vector<TSerialPortEntry> MachinePorts() const;
+    // Before a save to the simulated panel: it takes the document's protocol.
+    void PrepareBuiltInPanelForSave();
+    std::vector<TConfigPage*> AllPages() const;
+
+    TMainFormOptions fOptions;
+    std::unique_ptr<TQtUiDialogs> fOwnDialogs;
+    IUiDialogs* fDialogs = nullptr;
+    std::unique_ptr<TQtSettingsStore> fOwnStore;
+    std::unique_ptr<TSigRegistry> fRegistry;
+    TPgmData fPgmData;
+    TSigSaveDialog fSaveDialog;
+    std::unique_ptr<TProtocolButtonsFile> fProtocolButtonsFile;
+    TDeviceNameList fDeviceNames;
+
+    // The panel link: the serial port of the machine or the simulated panel, behind one device.
+    TQtSerialDevice fSerialDevice;
+    std::unique_ptr<TBuiltInPanel> fBuiltIn;
+    std::unique_ptr<TPortRouter> fRouter;
+    TQtPollTimer fPollTimer;
+    TQtWaitHost fWaitHost;
+    TKRNPanelComms fPanelComms;
+    std::unique_ptr<TMainFormHost> fHost;
+    std::unique_ptr<TTransferControl> fTransfers;
+
+    // Tool bar.
+    QToolButton* fBtnNew = nullptr;
+    QToolButton* fBtnOpen = nullptr;
+    QToolButton* fBtnSave = nullptr;
+    QToolButton* fBtnSaveAs = nullptr;
+    QToolButton* fBtnPrint = nullptr;
+    QToolButton* fBtnLoadAll = nullptr;
+    QToolButton* fBtnSaveAll = nullptr;
+    TSigSpinEdit* fPanelNumber = nullptr;
+    QPushButton* fBtnLoadFromPanel = nullptr;
+    QPushButton* fBtnSavetoPanel = nullptr;
+    QPushButton* fClearLogButton = nullptr;
+    QPushButton* fLoadLogButton = nullptr;
+    QPushButton* fSaveLogButton = nullptr;
+    TTransferButtons fTransferButtons;
+
+    // Pages.
+    QTabWidget* fConfigPages = nullptr;
+    TLoopSummaryPage* fSummaryPage = nullptr;
+    TLoopPage* fLoop1Page = nullptr;
+    TLoopPage* fLoop2Page = nullptr;
+    TZonePage* fZonePage = nullptr;
+    TGroupPage* fGroupPage = nullptr;
+    TSetPage* fSetPage = nullptr;
+    TSitePage* fSitePage = nullptr;
+    TCEPage* fCEPage = nullptr;
+    TNetworkPage* fNetworkPage = nullptr;
+    TEventLogPage* fEventLogPage = nullptr;
+    TCommentsPage* fCommentsPage = nullptr;
+    QWidget* fNotUsedPage = nullptr;
+    TLanguagePage* fLanguagePage = nullptr;
+
+    // Menus.
+    QAction* fFilePrintPreview = nullptr;
+    std::array<QAction*, TSigRegistry::kHistorySize> fFileHistory{};
+    QAction* fVANTProtocol = nullptr;
+    QAction* fHelpContents = nullptr;
+
+    // Dialogs and the rest.
+    TfrmStatus* fStatus = nullptr;
+    TAboutBox* fAbout = nullptr;
+    QLabel* fPortLabel = nullptr;
+    QTimer* fTimer1 = nullptr;
+    QTimer* fTimer2 = nullptr;
+    QTimer* fTimer3 = nullptr;
+    std::function<void()> fOnPrint;
+
+    bool FCodeOK = true;
+    bool fLoading = true;
+    bool fShown = false;
+    bool fDiagnosticsVisible = false;
+    int fHelpContext = kDefaultHelpContext;
+};
+
+} // namespace krn

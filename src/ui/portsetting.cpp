@@ -1,0 +1,74 @@
+#include "ui/portsetting.h"
+
+#include "framework/sigregistry.h"
+#include "framework/sigstrings.h"
+#include "platform/builtinpanel.h"
+#include "platform/qstringconv.h"
+
+namespace krn {
+
+namespace {
+
+const TSerialPortEntry* Find(const std::string& pName, const std::vector<TSerialPortEntry>& pPorts)
+{
+    for (const TSerialPortEntry& p : pPorts)
+        if (p.DeviceName == pName || PathFromQString(p.SystemLocation) == pName)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+std::string InitialPortName(TSigRegistry& pSettings, const std::vector<TSerialPortEntry>& pPorts)
+{
+    const std::string stored = pSettings.ReadString(kPortNameSetting, "");
+    if (!stored.empty())
+        return stored;
+    const int number = pSettings.ReadInteger(kPortNumberSetting, 0);
+    if (number > 0)
+        return "COM" + IntToStr(number);
+    if (!pPorts.empty())
+        return pPorts.front().DeviceName;
+    return TBuiltInPanel::kPortName;
+}
+
+int PortNumberOf(const std::string& pName, const std::vector<TSerialPortEntry>& pPorts)
+{
+    if (pName == TBuiltInPanel::kPortName)
+        return 0;
+    if (pName.size() > 3 && SameText(pName.substr(0, 3), "COM")) {
+        if (const std::optional<int> n = TryStrToInt(pName.substr(3)); n && *n > 0)
+            return *n;
+    }
+    for (std::size_t i = 0; i < pPorts.size(); ++i)
+        if (pPorts[i].DeviceName == pName)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void StorePortChoice(TSigRegistry& pSettings, const std::string& pName, const std::vector<TSerialPortEntry>& pPorts)
+{
+    pSettings.WriteString(kPortNameSetting, pName);
+    pSettings.WriteInteger(kPortNumberSetting, PortNumberOf(pName, pPorts));
+}
+
+std::vector<TPortChoice> PortChoicesFor(const std::vector<TSerialPortEntry>& pPorts)
+{
+    std::vector<TPortChoice> choices;
+    for (const TSerialPortEntry& p : pPorts)
+        choices.push_back({p.DeviceName, PortDisplayName(p.DeviceName, pPorts)});
+    choices.push_back({TBuiltInPanel::kPortName, TBuiltInPanel::kDisplayName});
+    return choices;
+}
+
+std::string PortDisplayName(const std::string& pName, const std::vector<TSerialPortEntry>& pPorts)
+{
+    if (pName == TBuiltInPanel::kPortName)
+        return TBuiltInPanel::kDisplayName;
+    const TSerialPortEntry* port = Find(pName, pPorts);
+    if (!port || port->Description.isEmpty())
+        return pName;
+    return pName + " - " + FromQString(port->Description);
+}
+
+} // namespace krn

@@ -1,0 +1,363 @@
+#include "framework/sigtextfile.h"
+#include "platform/builtinpanel.h"
+#include "site/protocolbuttonsfile.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/statuswindow.h"
+#include "ui/pages/commentspage.h"
+#include "ui/pages/languagepage.h"
+#include "ui/uitesting.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace krn {
+namespace {
+
+using testing::TWindowTest;
+
+QString TextOf(QAbstractButton* pButton)
+{
+    return pButton ? pButton->text() : QString();
+}
+
+class MainWindow : public TWindowTest {
+protected:
+    QPushButton* LoadButton() { return Find<QPushButton>("btnLoadFromPanel"); }
+    QPushButton* SaveButton() { return Find<QPushButton>("btnSavetoPanel"); }
+    // Shown on the window once its layouts have run (a hidden page's controls count as shown when they
+    // are not hidden themselves).
+    bool Shown(QWidget* pWidget)
+    {
+        QApplication::processEvents();
+        return !pWidget->isHidden();
+    }
+    QTabWidget* Pages() { return Form->ConfigPages(); }
+    QAction* Action(const char* pName) { return Find<QAction>(pName); }
+};
+
+TEST_F(MainWindow, StartsOnTheSiteConfigPageOfANewDocument)
+{
+    Start();
+    EXPECT_EQ(Form->windowTitle(), "KRN Programming Tools 6.9 - <No Name>");
+    EXPECT_EQ(Form->ActivePageIndex(), kPageSiteConfig);
+    EXPECT_EQ(Form->HelpContext(), 60);
+    EXPECT_FALSE(Pages()->isTabVisible(kPageLanguage));
+    EXPECT_FALSE(Pages()->isTabVisible(kPageNotUsedNow));
+    EXPECT_TRUE(Pages()->isTabVisible(kPageLoop2));
+    EXPECT_EQ(Pages()->tabText(kPageCEConfig), "C && E Config");
+    EXPECT_FALSE(Find<QToolButton>("btnSave")->isEnabled());
+    EXPECT_EQ(TextOf(LoadButton()), "Load Site Config From Panel 1");
+    EXPECT_EQ(TextOf(SaveButton()), "Save Site Config To Panel 1");
+    EXPECT_FALSE(Site().IsDirty());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    // The first change marks the document and enables Save.
+    Site().SetClientName("Riverside Hall");
+    EXPECT_TRUE(Find<QToolButton>("btnSave")->isEnabled());
+    EXPECT_EQ(Form->windowTitle(), "KRN Programming Tools 6.9 - <No Name> *");
+}
+
+TEST_F(MainWindow, PanelNumberRenamesBothButtonsAndAddressesTheLink)
+{
+    Start();
+    Form->SetActivePageIndex(kPageZoneConfig);
+    EXPECT_EQ(Form->HelpContext(), 30);
+    auto* number = Find<QAbstractSpinBox>("PanelNumber");
+    number->findChild<QLineEdit*>()->setText("4");
+    EXPECT_EQ(TextOf(LoadButton()), "Load Zone Configuration From Panel 4");
+    EXPECT_EQ(TextOf(SaveButton()), "Save Zone Configuration To Panel 4");
+    EXPECT_EQ(Site().PanelNumber(), 4);
+    EXPECT_EQ(Form->PanelComms().PanelNumber(), 4);
+    number->findChild<QLineEdit*>()->setText("9"); // not a panel: nothing follows it
+    EXPECT_EQ(Site().PanelNumber(), 4);
+    EXPECT_EQ(TextOf(LoadButton()), "Load Zone Configuration From Panel 4");
+}
+
+TEST_F(MainWindow, EventLogAndCommentsPagesShowTheirOwnButtons)
+{
+    Start();
+    Form->SetActivePageIndex(kPageViewEventLog);
+    EXPECT_TRUE(Shown(LoadButton()));
+    EXPECT_FALSE(Shown(SaveButton()));
+    EXPECT_EQ(TextOf(LoadButton()), "Load Event History From Panel 1");
+    for (const char* name : {"ClearLogButton", "LoadLogButton", "SaveLogButton"})
+        EXPECT_TRUE(Shown(Find<QPushButton>(name))) << name;
+    EXPECT_EQ(Form->HelpContext(), 80);
+
+    Form->SetActivePageIndex(kPageComments);
+    EXPECT_FALSE(Shown(LoadButton()));
+    EXPECT_FALSE(Shown(SaveButton()));
+    for (const char* name : {"ClearLogButton", "LoadLogButton", "SaveLogButton"})
+        EXPECT_FALSE(Shown(Find<QPushButton>(name))) << name;
+    EXPECT_EQ(TextOf(LoadButton()), "Load Event History From Panel 1"); // unchanged
+
+    Form->SetActivePageIndex(kPageCEConfig);
+    EXPECT_TRUE(Shown(SaveButton()));
+    EXPECT_EQ(TextOf(SaveButton()), "Save Cause && Effect table To Panel 1");
+}
+
+TEST_F(MainWindow, OneLoopSiteHidesLoopTwoEverywhere)
+{
+    Start();
+    Form->SetNoOfLoops(1);
+    EXPECT_FALSE(Pages()->isTabVisible(kPageLoop2));
+    EXPECT_FALSE(Shown(Find<QRadioButton>("radLoop2")));
+    Form->SetActivePageIndex(kPageLoopSummary);
+    EXPECT_EQ(TextOf(LoadButton()), "Load Loop 1 From Panel 1");
+    EXPECT_TRUE(LoadButton()->isEnabled());
+
+    // A document of one loop, opened from a file, shows no "Loop 2" either.
+    Form->SetNoOfLoops(2);
+    Site().SetNoOfLoops(1);
+    const std::string file = PathOf("one-loop.krn");
+    Dialogs.Files = {file};
+    ASSERT_TRUE(Site().SaveAs(file));
+    Form->FileNew();
+    EXPECT_TRUE(Pages()->isTabVisible(kPageLoop2));
+    ASSERT_TRUE(Form->OpenFile(file));
+    EXPECT_FALSE(Pages()->isTabVisible(kPageLoop2));
+}
+
+TEST_F(MainWindow, ProtocolSwitchDeclinedKeepsTheDocumentAcceptedRenewsItWithoutAPrompt)
+{
+    Start();
+    Site().SetClientName("Riverside Hall");
+    Dialogs.YesNo = {false};
+    Action("changeToHochiki")->trigger();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.Questions[0],
+              "You are switching to Hochiki protocol. This will clear your current setup. Do you wish to continue?");
+    EXPECT_EQ(Site().SystemType(), TSystemType::stApolloLoop);
+    EXPECT_EQ(Site().ClientName(), "Riverside Hall");
+    EXPECT_TRUE(Site().IsDirty());
+
+    Dialogs.YesNo = {true};
+    Action("changeToHochiki")->trigger();
+    EXPECT_EQ(Dialogs.Prompts, 0);
+    EXPECT_EQ(Site().SystemType(), TSystemType::stHochikiLoop);
+    EXPECT_EQ(Site().ClientName(), "");
+    EXPECT_TRUE(Shown(Find<QComboBox>("Cont_Tone_Box")));
+    EXPECT_FALSE(Shown(Find<QComboBox>("Cont_Tone_Box_Apollo")));
+    EXPECT_EQ(Form->ActivePageIndex(), kPageSiteConfig);
+}
+
+TEST_F(MainWindow, CatalogueWithoutVANTHidesItAndAVANTDocumentFallsBackToApollo)
+{
+    TProtocolButtonsFile catalogue;
+    ASSERT_TRUE(catalogue.Load(KRN_PROTOCOL_BUTTONS_FILE));
+    catalogue.SetVANT_Protocol_Available(false);
+    ASSERT_TRUE(Dir.isValid());
+    const std::string path = PathOf("Protocol_Buttons.cfg");
+    ASSERT_TRUE(catalogue.SaveAs(path));
+    Start(path);
+    EXPECT_FALSE(Action("changeToVANT")->isVisible());
+    EXPECT_TRUE(Action("changeToApollo")->isVisible());
+
+    ASSERT_TRUE(Form->OpenFile(std::string(KRN_FIXTURES_DIR) + "/site/new_vant.krn"));
+    EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"Panel Protocol unavailable"});
+    EXPECT_EQ(Site().SystemType(), TSystemType::stApolloLoop);
+    EXPECT_FALSE(Site().IsDirty());
+    EXPECT_TRUE(Site().FileName().empty());
+}
+
+TEST_F(MainWindow, NotSavedPromptGuardsNewOpenAndClose)
+{
+    Start();
+    const std::string saved = PathOf("saved.krn");
+    Site().SetClientName("Riverside Hall");
+
+    Dialogs.Prompt = {TSigPromptResult::prCancel};
+    Form->FileNew();
+    EXPECT_EQ(Dialogs.Prompts, 1);
+    EXPECT_EQ(Site().ClientName(), "Riverside Hall");
+
+    Form->close(); // Cancel again: the window stays
+    EXPECT_EQ(Dialogs.Prompts, 2);
+    EXPECT_TRUE(Form->isVisible());
+
+    Dialogs.Prompt = {TSigPromptResult::prYes};
+    Dialogs.Files = {saved};
+    Form->FileNew();
+    EXPECT_EQ(Site().ClientName(), "");
+    EXPECT_FALSE(Site().IsDirty());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    Site().SetClientName("Other");
+    Dialogs.Prompt = {TSigPromptResult::prNo};
+    Dialogs.Files = {saved};
+    Form->FileOpen();
+    EXPECT_EQ(Site().ClientName(), "Riverside Hall");
+    EXPECT_EQ(Site().FileName(), saved);
+    EXPECT_EQ(Form->windowTitle(), "KRN Programming Tools 6.9 - saved.krn");
+    QAction* history = Action("FileHistory0");
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->text(), "&0: saved.krn");
+    EXPECT_EQ(Store.Values.count("History 0"), 0u); // written back when the store closes
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadShowsItsProblemsAndLeavesTheWindowUsable)
+{
+    Start();
+    const std::string bad = PathOf("bad.krn");
+    std::ofstream(bad) << "this is not a site document\r\n";
+    EXPECT_FALSE(Form->OpenFile(bad));
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkError);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("The file could not be opened"), std::string::npos);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("wrong file"), std::string::npos);
+    EXPECT_FALSE(Site().IsDirty());
+    Form->SetActivePageIndex(kPageZoneConfig);
+    EXPECT_EQ(TextOf(LoadButton()), "Load Zone Configuration From Panel 1");
+}
+
+TEST_F(MainWindow, TheSimulatedPanelIsThePortWhenNothingElseIs)
+{
+    Start();
+    EXPECT_EQ(Form->PortName(), "sim");
+    const QString status = Find<QLabel>("lblPort")->text();
+    EXPECT_TRUE(status.contains("Simulated panel (built-in)"));
+    EXPECT_TRUE(status.contains("no serial port was found on this machine"));
+}
+
+TEST_F(MainWindow, AStoredPortThatIsGoneIsNamedWhenATransferStarts)
+{
+    Store.Values["PortName"] = "ttyUSB7";
+    Start();
+    EXPECT_EQ(Form->PortName(), "ttyUSB7");
+    QTest::mouseClick(Find<QToolButton>("btnLoadAllFromPanel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForTransfer());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkError);
+    const std::string& text = Dialogs.Messages[0].Text;
+    EXPECT_EQ(text.rfind("Cannot open serial port", 0), 0u);
+    EXPECT_NE(text.find("ttyUSB7"), std::string::npos);
+    EXPECT_NE(text.find("this machine has no such port"), std::string::npos);
+    EXPECT_FALSE(Form->StatusWindow().isVisible());
+
+    // Choosing the simulated panel stores it.
+    Dialogs.Port = "sim";
+    Action("SelectCommPort1")->trigger();
+    EXPECT_EQ(Form->PortName(), "sim");
+    EXPECT_EQ(Store.Values["PortName"], "sim");
+    EXPECT_EQ(Store.Values["Port"], "0");
+}
+
+TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItBack)
+{
+    Start();
+    TSiteFile& panel = Form->BuiltInPanel().Panel().Site();
+    panel.SetQuiescentString("ACME Depot");
+    panel.ZoneList()->GetZone(5)->SetName("Kitchen");
+
+    QTest::mouseClick(Find<QToolButton>("btnLoadAllFromPanel"), Qt::LeftButton);
+    EXPECT_TRUE(Form->StatusWindow().isVisible());
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
+    EXPECT_FALSE(Form->StatusWindow().isVisible());
+    EXPECT_EQ(Site().ZoneList()->GetZone(5)->Name(), "Kitchen");
+    EXPECT_EQ(Find<QLineEdit>("txtQuiesString")->text(), "ACME Depot");
+    EXPECT_TRUE(Site().IsDirty());
+    EXPECT_TRUE(Find<QToolButton>("btnSave")->isEnabled());
+
+    Find<QLineEdit>("txtQuiesString")->setText("ACME Depot North");
+    Dialogs.YesNo = {true}; // "This will replace ALL data in the Panel. Do you wish to continue?"
+    QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_EQ(Dialogs.Questions.front(), "This will replace ALL data in the Panel. Do you wish to continue?");
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
+    EXPECT_EQ(panel.QuiescentString(), "ACME Depot North");
+    EXPECT_EQ(panel.ZoneList()->GetZone(5)->Name(), "Kitchen");
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheVersionAndRevealsTheDiagnostics)
+{
+    Start();
+    TAboutBox& about = Form->AboutBox();
+    QTimer::singleShot(0, &about, [&] {
+        EXPECT_EQ(about.VersionText(), "Version :6.9 (Build 1 13/08/19)");
+        about.RevealDiagnostics();
+        about.accept();
+    });
+    Action("HelpAbout")->trigger();
+    EXPECT_TRUE(Form->DiagnosticsVisible());
+}
+
+TEST_F(MainWindow, CommentsEditsReachTheDocumentAtOnce)
+{
+    Start();
+    Form->SetActivePageIndex(kPageComments);
+    auto* editor = Find<QTextEdit>("memComments");
+    editor->setPlainText("Keys with the caretaker\nPanel behind the door");
+    ASSERT_EQ(Site().Comments()->LineCount(), 2);
+    EXPECT_EQ(Site().Comments()->Line(1), "Panel behind the door");
+    EXPECT_TRUE(Site().IsDirty());
+    Form->FileNew(); // answered No below
+    Dialogs.Prompt = {TSigPromptResult::prNo};
+    Form->FileNew();
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+}
+
+// Screen readers name every field as the engineer sees it: an input without text of its own has its
+// caption as buddy or an accessible name, and an icon-only button its hint.
+TEST_F(MainWindow, EveryControlHasAName)
+{
+    Start();
+    Form->RevealDiagnostics();
+    std::vector<std::string> unnamed;
+    for (QWidget* w : Form->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+                           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractButton*>(w);
+        if (!input || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (w->objectName().startsWith("qt_") || w->objectName().isEmpty())
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.push_back(w->objectName().toStdString());
+    }
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    EXPECT_EQ(Find<QToolButton>("btnLoadAllFromPanel")->accessibleName(), "Load data from the Fire Panel");
+}
+
+TEST_F(MainWindow, LanguagePageIssuesSerialNumbersFromTheFile)
+{
+    Start();
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    std::ofstream("Serial.txt") << "01/02/2025 65538\r\n";
+    TLanguagePage* page = Form->LanguagePage();
+    page->IncSerialNo();
+    QDir::setCurrent(old);
+    EXPECT_EQ(Find<QLineEdit>("txtSerialNumber")->text(), "65539");
+    const char* bytes[] = {"SerialNo3", "SerialNo2", "SerialNo1", "SerialNo0"};
+    const char* expected[] = {"0", "1", "0", "3"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Find<QAbstractSpinBox>(bytes[i])->findChild<QLineEdit*>()->text(), expected[i]) << bytes[i];
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    std::ifstream in((Dir.path() + "/Serial.txt").toStdString());
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(second.substr(second.find(' ')), " 65539\r");
+}
+
+} // namespace
+} // namespace krn

@@ -1,0 +1,178 @@
+#pragma once
+
+// The main window under test: scripted answers for every question it asks, an in-memory settings
+// store, the catalogue the build installs, no serial port on the machine (the simulated panel is the
+// port), and a temporary folder for files.
+#include "framework/sigregistry.h"
+#include "framework/sigstrings.h"
+#include "site/sitefile.h"
+#include "ui/mainform.h"
+#include "ui/uidialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace krn::testing {
+
+class TMemoryStore : public ISigSettingsStore {
+public:
+    std::map<std::string, std::string> Values;
+
+    bool OpenKey(const std::string&) override { return true; }
+    void CloseKey() override {}
+    std::optional<int> ReadInteger(const std::string& n) override
+    {
+        const auto it = Values.find(n);
+        return it == Values.end() ? std::nullopt : TryStrToInt(it->second);
+    }
+    std::optional<bool> ReadBoolean(const std::string& n) override
+    {
+        const auto v = ReadInteger(n);
+        return v ? std::optional<bool>(*v != 0) : std::nullopt;
+    }
+    std::optional<std::string> ReadString(const std::string& n) override
+    {
+        const auto it = Values.find(n);
+        return it == Values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    void WriteInteger(const std::string& n, int v) override { Values[n] = std::to_string(v); }
+    void WriteBoolean(const std::string& n, bool v) override { Values[n] = v ? "1" : "0"; }
+    void WriteString(const std::string& n, const std::string& v) override { Values[n] = v; }
+};
+
+// Every modal window the main window opens, answered from scripts and recorded.
+class TScriptedDialogs : public IUiDialogs {
+public:
+    struct TShown {
+        TMessageKind Kind;
+        std::string Text;
+        std::string Title;
+    };
+    std::vector<TShown> Messages;
+    std::vector<std::string> Questions;
+    std::deque<bool> YesNo;              // then No
+    std::deque<TAbortRetry> AbortRetry;  // then Abort
+    std::deque<std::string> Files;       // open and save choosers; "" cancels; then cancelled
+    std::deque<TSigPromptResult> Prompt; // the not-saved prompt; then Cancel
+    std::optional<std::string> Port;     // the port dialog's answer
+    int Prompts = 0;
+    int Beeps = 0;
+
+    void ShowMessage(TMessageKind Kind, const std::string& Text, const std::string& Title) override
+    {
+        Messages.push_back({Kind, Text, Title});
+    }
+    bool AskYesNo(TMessageKind, const std::string& Text) override
+    {
+        Questions.push_back(Text);
+        if (YesNo.empty())
+            return false;
+        const bool yes = YesNo.front();
+        YesNo.pop_front();
+        return yes;
+    }
+    TAbortRetry AskAbortRetry(const std::string& Text) override
+    {
+        Questions.push_back(Text);
+        if (AbortRetry.empty())
+            return TAbortRetry::arAbort;
+        const TAbortRetry a = AbortRetry.front();
+        AbortRetry.pop_front();
+        return a;
+    }
+    void Beep() override { ++Beeps; }
+    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override
+    {
+        return Port;
+    }
+    bool ExecuteSave(TSigFileChoice& c) override { return Choose(c); }
+    bool ExecuteOpen(TSigFileChoice& c) override { return Choose(c); }
+    TSigPromptResult ShowNotSaved(const TSigNotSavedTexts&) override
+    {
+        ++Prompts;
+        if (Prompt.empty())
+            return TSigPromptResult::prCancel;
+        const TSigPromptResult r = Prompt.front();
+        Prompt.pop_front();
+        return r;
+    }
+
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const TShown& m : Messages)
+            texts.push_back(m.Text);
+        return texts;
+    }
+
+private:
+    bool Choose(TSigFileChoice& c)
+    {
+        if (Files.empty())
+            return false;
+        c.FileName = Files.front();
+        Files.pop_front();
+        return !c.FileName.empty();
+    }
+};
+
+// A started main window.
+class TWindowTest : public ::testing::Test {
+protected:
+    TScriptedDialogs Dialogs;
+    TMemoryStore Store;
+    QTemporaryDir Dir;
+    std::unique_ptr<TMainForm> Form;
+
+    // Builds and shows the window with the given catalogue (the installed one by default).
+    void Start(const std::string& pCatalogue = KRN_PROTOCOL_BUTTONS_FILE)
+    {
+        TMainFormOptions options;
+        options.Dialogs = &Dialogs;
+        options.Settings = &Store;
+        options.ProtocolButtonsPath = pCatalogue;
+        options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
+        Form = std::make_unique<TMainForm>(options);
+        Form->FormInitialise();
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (Form) {
+            Form->SiteFile().SetIsDirty(false);
+            Form.reset();
+        }
+    }
+
+    TSiteFile& Site() { return Form->SiteFile(); }
+    std::string PathOf(const std::string& pName) const { return (Dir.path() + "/" + QString::fromStdString(pName)).toStdString(); }
+    template <class T> T* Find(const char* pName) const
+    {
+        T* w = Form->findChild<T*>(QString::fromLatin1(pName));
+        EXPECT_NE(w, nullptr) << pName;
+        return w;
+    }
+    // Runs the event loop until the transfer has ended (a minute at most).
+    bool WaitForTransfer()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Form->TransferRunning() && timer.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !Form->TransferRunning();
+    }
+};
+
+} // namespace krn::testing
