@@ -286,6 +286,53 @@ TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItB
     EXPECT_EQ(panel.ZoneList()->GetZone(5)->Name(), "Kitchen");
 }
 
+TEST_F(MainWindow, EveryPagesTransferButtonsWorkAgainstTheSimulatedPanel)
+{
+    Start();
+    for (const int page : {kPageLoopSummary, kPageLoop1, kPageLoop2, kPageZoneConfig, kPageGroupConfig, kPageSetConfig,
+                           kPageSiteConfig, kPageCEConfig, kPageNetworkConfig}) {
+        Form->SetActivePageIndex(page);
+        QTest::mouseClick(LoadButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitForTransfer()) << page;
+        QTest::mouseClick(SaveButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitForTransfer()) << page;
+        EXPECT_TRUE(Dialogs.Messages.empty()) << page << ": " << Dialogs.Messages.front().Text;
+        Dialogs.Messages.clear();
+    }
+    EXPECT_TRUE(Dialogs.Questions.empty());
+}
+
+TEST_F(MainWindow, CancelInTheStatusWindowAbortsTheTransfer)
+{
+    Start();
+    QTest::mouseClick(Find<QToolButton>("btnLoadAllFromPanel"), Qt::LeftButton);
+    ASSERT_TRUE(Form->StatusWindow().isVisible());
+    Dialogs.YesNo = {true};
+    QTest::mouseClick(Form->StatusWindow().findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_EQ(Dialogs.Questions, std::vector<std::string>{" Are you sure that you want to cancel the current operation?"});
+    EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"The current function has been aborted by the user."});
+    EXPECT_FALSE(Form->StatusWindow().isVisible());
+}
+
+TEST_F(MainWindow, ImportAsksFirstAndTakesThePanelNumberFromTheFileName)
+{
+    Start();
+    const std::string zyl = std::string(KRN_FIXTURES_DIR) + "/zyl/KRN_Site_Panel3.ZYL";
+    Site().SetClientName("Riverside Hall");
+    Dialogs.Prompt = {TSigPromptResult::prCancel};
+    Action("ImportZYLFile")->trigger();
+    EXPECT_EQ(Site().ClientName(), "Riverside Hall");
+
+    Dialogs.Prompt = {TSigPromptResult::prNo};
+    Dialogs.Files = {zyl};
+    Action("ImportZYLFile")->trigger();
+    EXPECT_EQ(Dialogs.Prompts, 2);
+    EXPECT_EQ(Site().PanelNumber(), 3);
+    EXPECT_EQ(TextOf(LoadButton()), "Load Site Config From Panel 3");
+    EXPECT_FALSE(Form->StatusWindow().isVisible());
+}
+
 TEST_F(MainWindow, AboutBoxShowsTheVersionAndRevealsTheDiagnostics)
 {
     Start();

@@ -1,0 +1,96 @@
+// The desktop tool's main window: from construction to the first shown window (start-up as the program
+// runs it, with the catalogue beside the program), and RefreshAllPages on a fully populated two-loop
+// site. Offscreen; the settings store is an empty one in memory.
+#include "site/populatedsite.h"
+#include "ui/mainform.h"
+
+#include "framework/sigstrings.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+using namespace krn;
+
+namespace {
+
+class TMemoryStore : public ISigSettingsStore {
+public:
+    bool OpenKey(const std::string&) override { return true; }
+    void CloseKey() override {}
+    std::optional<int> ReadInteger(const std::string& n) override
+    {
+        const auto it = fValues.find(n);
+        return it == fValues.end() ? std::nullopt : TryStrToInt(it->second);
+    }
+    std::optional<bool> ReadBoolean(const std::string& n) override
+    {
+        const auto v = ReadInteger(n);
+        return v ? std::optional<bool>(*v != 0) : std::nullopt;
+    }
+    std::optional<std::string> ReadString(const std::string& n) override
+    {
+        const auto it = fValues.find(n);
+        return it == fValues.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    void WriteInteger(const std::string& n, int v) override { fValues[n] = std::to_string(v); }
+    void WriteBoolean(const std::string& n, bool v) override { fValues[n] = v ? "1" : "0"; }
+    void WriteString(const std::string& n, const std::string& v) override { fValues[n] = v; }
+
+private:
+    std::map<std::string, std::string> fValues;
+};
+
+TMainFormOptions Options(TMemoryStore& pStore)
+{
+    TMainFormOptions options;
+    options.Settings = &pStore;
+    options.ProtocolButtonsPath = KRN_PROTOCOL_BUTTONS_FILE;
+    options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
+    return options;
+}
+
+void BM_StartToFirstShownWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TMemoryStore store;
+        TMainForm form(Options(store));
+        form.FormInitialise();
+        form.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.Shown());
+        state.PauseTiming();
+        form.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_RefreshAllPagesPopulatedSite(benchmark::State& state)
+{
+    TMemoryStore store;
+    TMainForm form(Options(store));
+    form.FormInitialise();
+    form.show();
+    QApplication::processEvents();
+    testing::PopulateSite(form.SiteFile());
+    form.SiteFile().SetIsDirty(false);
+    for (auto _ : state)
+        form.RefreshAllPages();
+}
+BENCHMARK(BM_RefreshAllPagesPopulatedSite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a release build (build-release/), lists its files, checks that the
+# program, its catalogue, the desktop entry, the icon and the document type are in it, and runs the
+# unpacked program once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source scripts/install-deps.sh
+krn_install_deps
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRN_BUILD_TESTS=OFF -DKRN_BUILD_BENCH=OFF >/dev/null
+cmake --build build-release -j"$jobs" >/dev/null
+(cd build-release && cpack -G DEB >/dev/null)
+deb=$(ls -t build-release/krntools_*.deb | head -n 1)
+echo "== $deb"
+dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+listing=$(dpkg-deb -c "$deb")
+echo "$listing"
+for wanted in ./usr/lib/krntools/krntools ./usr/lib/krntools/Protocol_Buttons.cfg ./usr/bin/krntools \
+              ./usr/share/applications/krntools.desktop ./usr/share/icons/hicolor/scalable/apps/krntools.svg \
+              ./usr/share/mime/packages/krntools.xml; do
+  if ! grep -q " $wanted\( \|$\)" <<<"$listing"; then
+    echo "the package lacks $wanted" >&2
+    exit 1
+  fi
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "the package does not depend on Qt Widgets" >&2; exit 1; }
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+"$unpacked/usr/bin/krntools" --version
+QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/krntools" gui --screenshot "$unpacked/shots" >/dev/null 2>&1 \
+  || { echo "the unpacked program did not start its window" >&2; exit 1; }
+[ -f "$unpacked/shots/06-tabSiteCfg.png" ] || { echo "the unpacked program rendered no window" >&2; exit 1; }
+echo "Package checked."
