@@ -430,9 +430,11 @@ TEST(SerialFailureTexts, NameThePortAndTheReason)
          "the device, dialout).",
          "The serial port /dev/ttyUSB0 was lost: no permission (the user must be in the group that owns the "
          "device, dialout)."},
-        {{TSerialFault::sfNoPermission, ""}, "The serial port /dev/ttyUSB0 cannot be opened: no permission.",
+        {{TSerialFault::sfNoPermission, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: no permission.",
          "The serial port /dev/ttyUSB0 was lost: no permission."},
-        {{TSerialFault::sfHungUp, ""}, "The serial port /dev/ttyUSB0 cannot be opened: the line is hung up.",
+        {{TSerialFault::sfHungUp, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: the line is hung up.",
          "The serial port /dev/ttyUSB0 was lost: the line was hung up."},
         {{TSerialFault::sfSystemError, "Input/output error."},
          "The serial port /dev/ttyUSB0 cannot be opened: Input/output error.",
@@ -462,7 +464,8 @@ TEST_F(ComPortTest, ALostLineIsClosedAndReportedOnceAndThenNothingPollsIt)
     pair.B().Send("cd"); // never arrives: the line is gone
     pair.A().MakeUnavailable({TSerialFault::sfNoDevice, ""});
     time.RunFor(50);
-    EXPECT_EQ(log, (std::vector<std::string>{"close", "lost:The serial port /dev/ttyUSB0 was lost: the device was removed."}));
+    EXPECT_EQ(log, (std::vector<std::string>{"close",
+                                             "lost:The serial port /dev/ttyUSB0 was lost: the device was removed."}));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(pair.A().IsOpen());
     EXPECT_FALSE(timer->Active());

@@ -569,8 +569,8 @@ TEST_F(TransferTest, ALineLostDuringASaveEndsItAtOnceWithOneMessageAndTheNextTra
     ASSERT_TRUE(RunTransfer());
     EXPECT_LT(time.NowMs() - lostAt, 1000u);
     EXPECT_EQ(outcome, TTransferOutcome::toFailed);
-    EXPECT_EQ(host.Messages(),
-              (std::vector<TMessage>{{TMessageKind::mkError, "The serial port panel was lost: the device was removed."}}));
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError,
+                                                       "The serial port panel was lost: the device was removed."}}));
     EXPECT_FALSE(host.StatusVisible());
     EXPECT_EQ(control.DataType(), TDataType::dtNone);
     EXPECT_FALSE(link.IsOpen());
@@ -611,8 +611,8 @@ TEST_F(TransferTest, ALineLostDuringALoadKeepsWhatWasLoaded)
     pair.A().MakeUnavailable({TSerialFault::sfHungUp, ""});
     ASSERT_TRUE(RunTransfer());
     EXPECT_EQ(outcome, TTransferOutcome::toFailed);
-    EXPECT_EQ(host.Messages(),
-              (std::vector<TMessage>{{TMessageKind::mkError, "The serial port panel was lost: the line was hung up."}}));
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{
+                                   {TMessageKind::mkError, "The serial port panel was lost: the line was hung up."}}));
     for (int z = 1; z <= 5; ++z)
         EXPECT_EQ(site->ZoneList()->GetZone(z)->Name(), "Panel zone " + IntToStr(z));
     EXPECT_EQ(site->ZoneList()->GetZone(20)->Name(), untouched);
