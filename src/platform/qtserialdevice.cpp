@@ -9,6 +9,9 @@
 #include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -61,6 +64,19 @@ bool LineHungUp(int Handle)
         return true;
     pollfd p{Handle, POLLIN, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// The line is the slave side of a pseudo-terminal. Any other serial line that the system hangs up has lost
+// its device (the port is opened without modem control, so a carrier never hangs it up); the system
+// unplugs a USB adapter's line first and removes its device file a moment later.
+bool IsPseudoTerminal(int Handle, const QByteArray& Path)
+{
+#ifdef Q_OS_LINUX
+    struct stat st;
+    if (Handle >= 0 && ::fstat(Handle, &st) == 0 && S_ISCHR(st.st_mode))
+        return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143; // the Unix 98 pseudo-terminal slaves
+#endif
+    return Path.startsWith("/dev/pts/");
 }
 #endif
 
@@ -125,10 +141,11 @@ void TQtSerialDevice::ErrorOccurred(QSerialPort::SerialPortError Error)
         return;
     }
     const QByteArray path = DevicePath(fPort.portName());
+    const int handle = static_cast<int>(fPort.handle());
     if (Error == QSerialPort::DeviceNotFoundError || !DeviceFileExists(path))
         why.Fault = TSerialFault::sfNoDevice;
-    else if (LineHungUp(static_cast<int>(fPort.handle())))
-        why.Fault = TSerialFault::sfHungUp;
+    else if (LineHungUp(handle))
+        why.Fault = IsPseudoTerminal(handle, path) ? TSerialFault::sfHungUp : TSerialFault::sfNoDevice;
     else if (Error == QSerialPort::PermissionError)
         why = TSerialFailure{TSerialFault::sfNoPermission, OwningGroup(path)};
     else

@@ -306,6 +306,8 @@ TEST(CliPanel, APortThatCannotBeOpenedIsNamedWithTheReason)
     }
     TProgramRun run({"panel", "load", path, "-o", dir.File("x.krn")}, dir.File("no-permission.err"), asUser);
     ASSERT_TRUE(run.WaitForEnd(60000));
+    if (run.ExitCode() == 126)
+        GTEST_SKIP() << "this system does not let the test run a program as another user";
     EXPECT_EQ(run.ExitCode(), 1);
     EXPECT_NE(
         run.Err().find("error: Cannot open serial port\nThe serial port " + path + " cannot be opened: no permission"),
