@@ -2,6 +2,7 @@
 
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
+#include "framework/sigtextcodec.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
 #include "sim/virtualpanel.h"
@@ -29,6 +30,7 @@ const char* const kSimulateUsage =
     "With --pty it creates a pseudo-terminal and prints its device path (e.g. /dev/pts/3) as the first line\n"
     "of standard output; open that path as the serial port. It serves until it is interrupted (SIGINT or\n"
     "SIGTERM, e.g. Ctrl+C) and then ends cleanly, writing its configuration when --save-on-exit is given.\n"
+    "A serial port given with --port that is lost while it serves (its adapter unplugged) ends it too.\n"
     "\n"
     "Options:\n"
     "  --pty                 serve on a new pseudo-terminal (not on Windows)\n"
@@ -312,8 +314,11 @@ int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::
 
     TStopSignals stopSignals;
     QTimer stopCheck;
-    QObject::connect(&stopCheck, &QTimer::timeout, &stopCheck, [] {
-        if (gStopRequested)
+    bool lineLost = false;
+    QObject::connect(&stopCheck, &QTimer::timeout, &stopCheck, [&] {
+        // A serial port that is lost (its adapter unplugged) cannot come back under this program: it ends.
+        lineLost = device->LineLost();
+        if (gStopRequested || lineLost)
             QCoreApplication::quit();
     });
     stopCheck.start(50);
@@ -329,11 +334,14 @@ int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::
 
     panel->SetPollTimer(nullptr);
     panel->Detach();
+    const TSerialFailure lossReason = device->LastFailure();
     device->Close();
+    if (lineLost)
+        pErr << "krntools simulate: " << SigCp1252ToUtf8(LineLostText(lineName, lossReason)) << std::endl;
     if (options.SaveOnExit && !SaveDocument(panel->Site(), *options.SaveOnExit, "simulate", pErr))
         return kExitFailure;
     pErr << "krntools simulate: stopped after " << panel->AnsweredFrames() << " requests" << std::endl;
-    return kExitOK;
+    return lineLost ? kExitFailure : kExitOK;
 }
 
 } // namespace krn::cli

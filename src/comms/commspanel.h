@@ -42,6 +42,8 @@ public:
     bool IsOK() const { return fComPort1->IsOK(); }
     std::string Status() const { return fComPort1->Status(); }
     bool IsTimedOut() const { return fComPort1->IsTimedOut(); }
+    // Why the port did not open or why its line was lost (TSigComPort::LastErrorText).
+    const std::string& LastErrorText() const { return fComPort1->LastErrorText(); }
     bool EnableTimeOut() const { return fComPort1->EnableTimeout(); }
     void SetEnableTimeOut(bool Value) { fComPort1->SetEnableTimeout(Value); }
 
@@ -114,6 +116,9 @@ public:
     // event over and raises this one only after the handshake.
     virtual void SetOnTimeOut(TNotifyEvent Event);
     void SetOnInputTimeOut(TNotifyEvent Event) { SetOnTimeOut(std::move(Event)); }
+    // The line was lost while open; the port is closed by then, LastErrorText says why. Here it is the
+    // port's OnLineLost itself; TPanelComms takes the port's event over and drops the contact first.
+    virtual void SetOnLineLost(TNotifyEvent Event) { fComPort1->SetOnLineLost(std::move(Event)); }
 
 protected:
     // The port's poll tick. Here: OnTick once every TickInterval port ticks.

@@ -28,7 +28,10 @@ std::uint64_t TMemorySerialEnd::ByteNs() const
 
 bool TMemorySerialEnd::Open(const std::string& Name)
 {
-    if (fOpen || (!fAcceptedName.empty() && Name != fAcceptedName))
+    if (fOpen)
+        return false;
+    fFailure = fUnavailable ? fUnavailableWhy : TSerialFailure{};
+    if (fUnavailable || (!fAcceptedName.empty() && Name != fAcceptedName))
         return false;
     fOpen = true;
     fLastOpenName = Name;
@@ -40,6 +43,7 @@ bool TMemorySerialEnd::Open(const std::string& Name)
 void TMemorySerialEnd::Close()
 {
     fOpen = false;
+    fLost = false;
     fDTR = false;
     fRTS = false;
     fIncoming.clear();
@@ -78,9 +82,20 @@ void TMemorySerialEnd::Purge(bool Input, bool Output)
     }
 }
 
+void TMemorySerialEnd::MakeUnavailable(const TSerialFailure& Why)
+{
+    fUnavailable = true;
+    fUnavailableWhy = Why;
+    if (fOpen) {
+        fLost = true;
+        fFailure = Why;
+        fIncoming.clear();
+    }
+}
+
 std::int64_t TMemorySerialEnd::Read(char* Data, std::size_t MaxSize)
 {
-    if (!fOpen)
+    if (!fOpen || fLost)
         return -1;
     const std::uint64_t now = NowNs();
     std::size_t n = 0;
@@ -110,15 +125,16 @@ void TMemorySerialEnd::Transmit(const char* Data, std::size_t Size)
     const std::uint64_t byteNs = ByteNs();
     std::uint64_t arrival = now;
     TMemorySerialEnd& peer = *fPeer;
+    const bool reaches = peer.fOpen && !peer.fLost;
     for (std::size_t i = 0; i < Size; ++i) {
         if (fPair.fPaced) {
             arrival = std::max(now, fLineFreeNs) + byteNs;
             fLineFreeNs = arrival;
         }
-        if (peer.fOpen)
+        if (reaches)
             peer.fIncoming.push_back(TByte{Data[i], arrival});
     }
-    if (peer.fOpen && peer.fOnDataArrived) {
+    if (reaches && peer.fOnDataArrived) {
         TDataArrivedEvent event = peer.fOnDataArrived;
         event((arrival + kNsPerMs - 1) / kNsPerMs);
     }
@@ -126,7 +142,7 @@ void TMemorySerialEnd::Transmit(const char* Data, std::size_t Size)
 
 std::int64_t TMemorySerialEnd::Write(const char* Data, std::size_t Size)
 {
-    if (!fOpen)
+    if (!fOpen || fLost)
         return -1;
     const std::size_t waiting = BytesToWrite();
     const std::size_t room = fOutQueueSize > waiting ? fOutQueueSize - waiting : 0;
@@ -144,7 +160,7 @@ std::int64_t TMemorySerialEnd::Write(const char* Data, std::size_t Size)
 
 bool TMemorySerialEnd::Send(const std::string& Data)
 {
-    if (!fOpen)
+    if (!fOpen || fLost)
         return false;
     if (fLogWrites && !Data.empty())
         fWriteLog.push_back(TMemoryWrite{Data, fLine, fPair.fClock->NowMs()});

@@ -27,7 +27,7 @@ struct TMemoryWrite {
 using TDataArrivedEvent = std::function<void(std::uint64_t ArrivedAtMs)>;
 
 // One end of a TMemorySerialPair: a serial device whose line is the other end. Bytes reach an end only
-// while it is open; closing it discards its receive queue, as a real driver does.
+// while it is open (and its line not lost); closing it discards its receive queue, as a real driver does.
 class TMemorySerialEnd final : public TSerialDevice {
 public:
     TMemorySerialEnd(const TMemorySerialEnd&) = delete;
@@ -45,6 +45,8 @@ public:
     std::size_t BytesToWrite() override;
     void SetDTR(bool On) override { fDTR = On; }
     void SetRTS(bool On) override { fRTS = On; }
+    bool LineLost() const override { return fLost; }
+    TSerialFailure LastFailure() const override { return fFailure; }
 
     // The other end of the line.
     TMemorySerialEnd& Peer() { return *fPeer; }
@@ -73,6 +75,11 @@ public:
     void SetAcceptedName(const std::string& Name) { fAcceptedName = Name; }
     // ApplySettings answers Code (0 applies the settings, the default; nonzero refuses them).
     void SetApplyResult(int Code) { fApplyResult = Code; }
+    // Takes the line away for the reason Why, as an unplugged adapter does: an open end is lost (its reads
+    // and writes fail, nothing reaches it) until it is closed, and Open fails, until MakeAvailable.
+    void MakeUnavailable(const TSerialFailure& Why);
+    void MakeAvailable() { fUnavailable = false; }
+    bool Unavailable() const { return fUnavailable; }
     // Holds the transmitter, as a peer dropping CTS would: written bytes stay in the transmit queue
     // (and count in BytesToWrite) until it is released, and Write accepts no more than the queue holds.
     void SetTransmitHeld(bool Held);
@@ -100,6 +107,10 @@ private:
     TMemorySerialPair& fPair;
     TMemorySerialEnd* fPeer = nullptr;
     bool fOpen = false;
+    bool fLost = false;
+    bool fUnavailable = false;
+    TSerialFailure fUnavailableWhy;
+    TSerialFailure fFailure; // why the last Open failed or the line was lost
     bool fDTR = false;
     bool fRTS = false;
     TSerialLineSettings fLine;

@@ -25,6 +25,7 @@ TPanelComms::TPanelComms()
 {
     fComPort1->SetOnReceiveData([this](const char* DataPtr, std::size_t DataSize) { ReceiveData(DataPtr, DataSize); });
     fComPort1->SetOnInputTimeout([this] { PortInputTimeout(); });
+    fComPort1->SetOnLineLost([this] { PortLineLost(); });
 }
 
 void TPanelComms::ClearASCIIBuffer()
@@ -95,7 +96,8 @@ void TPanelComms::ReopenForVariant()
     CloseComms();
     FRxBuffer.clear();
     SetParity(parity);
-    OpenComms();
+    if (!OpenComms())
+        fComPort1->ReportLineLost(); // nothing would poll the closed port: the handshake would wait forever
 }
 
 void TPanelComms::HandshakeRetryStep()
@@ -130,7 +132,9 @@ void TPanelComms::PortTick()
 {
     if (FCancel)
         return;
-    if (!FHandshakeReceived && !FCommsFault && FProtocolType == TPanelProtocol::ppNone) {
+    // The handshake starts on a tick while the port is open, not on the last tick of a poll whose handler
+    // closed it.
+    if (IsOpen() && !FHandshakeReceived && !FCommsFault && FProtocolType == TPanelProtocol::ppNone) {
         FProtocolType = TPanelProtocol::ppNew;
         FCommsRetries = kHandshakeRetries;
         ReopenForVariant();
@@ -145,6 +149,16 @@ void TPanelComms::PortInputTimeout()
         HandshakeRetryStep();
     else
         RaiseEvent(FOnTimeout);
+}
+
+// Contact ends with the line: the next transfer opens the port and makes contact afresh.
+void TPanelComms::PortLineLost()
+{
+    FProtocolType = TPanelProtocol::ppNone;
+    FHandshakeReceived = false;
+    FCommsFault = false;
+    FRxBuffer.clear();
+    RaiseEvent(fOnLineLost);
 }
 
 // ---- receiving ------------------------------------------------------------------------------------

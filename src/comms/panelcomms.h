@@ -40,7 +40,7 @@ using TPacketReceived = std::function<void(char CmdChar, const std::string& Pack
 //   Connected    the variant that answered, HandshakeReceived
 //   Failed       ppNone, CommsFault              (all three variants exhausted)
 // The transfers return the link to Idle by clearing the flags and the variant, and force a new handshake
-// by closing the port.
+// by closing the port. A lost line returns the link to Idle by itself (OnLineLost).
 class TPanelComms : public TCommsPanel {
 public:
     static constexpr int kHandshakeRetries = 10;
@@ -110,6 +110,9 @@ public:
     void SetOnReceiveData(TComPortReceiveDataEvent Event) { fOnReceiveDataEvent = std::move(Event); }
     // A send that found the output queue stalled for longer than OutputTimeout.
     void SetOnOutputTimeout(TNotifyEvent Event) { fComPort1->SetOnOutputTimeout(std::move(Event)); }
+    // The line was lost (the port found it lost, or the handshake could not reopen it): the port is
+    // closed and the link back to Idle when this is raised; LastErrorText says why.
+    void SetOnLineLost(TNotifyEvent Event) override { fOnLineLost = std::move(Event); }
 
 protected:
     void PortTick() override;
@@ -118,6 +121,7 @@ protected:
     void PacketComplete();
     void TextSide(char c);
     void PortInputTimeout();
+    void PortLineLost();
     bool ChecksumOK() const;
     void HandshakeRetryStep();
     void ReopenForVariant();
@@ -141,6 +145,7 @@ protected:
     TNotifyEvent FOnHandshakeReceived;
     TNotifyEvent FOnTimeout;
     TComPortReceiveDataEvent fOnReceiveDataEvent;
+    TNotifyEvent fOnLineLost;
 };
 
 } // namespace krn

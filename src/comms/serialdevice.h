@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/comporttypes.h"
+#include "comms/serialfailure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct TSerialLineSettings {
 //
 // Every call is made on the one user-interface thread. Nothing may block for long: Read returns at once
 // with what has arrived, Write returns once its bytes are queued.
+//
+// A line can be lost while it is open: a USB adapter is unplugged, the program at the other end of a
+// pseudo-terminal ends. A device that can tell reports it through LineLost (and LastFailure says why);
+// from then on its Read and Write fail until it is closed. The port stops polling a lost line and closes
+// it. The members about failures have defaults, for devices that cannot tell.
 class TSerialDevice {
 public:
     virtual ~TSerialDevice() = default;
@@ -55,6 +61,12 @@ public:
 
     virtual void SetDTR(bool On) = 0;
     virtual void SetRTS(bool On) = 0;
+
+    // True once the open line has been lost (see above); false again after Close.
+    virtual bool LineLost() const { return false; }
+    // Why the last Open failed, or why the line was lost; kept until the next Open. sfNone when the device
+    // cannot tell.
+    virtual TSerialFailure LastFailure() const { return {}; }
 };
 
 } // namespace krn

@@ -224,8 +224,14 @@ bool TSigComPort::Connect()
 {
     if (fConnected)
         return true;
-    if (!fDevice || !fDevice->Open(DeviceName()))
+    if (!fDevice)
         return false;
+    if (!fDevice->Open(DeviceName())) {
+        fLastErrorText = OpenFailureText(DeviceName(), fDevice->LastFailure());
+        return false;
+    }
+    fLastErrorText.clear();
+    fWriteFailed = false;
     fConnected = true;
     try {
         ApplySettings();
@@ -254,6 +260,30 @@ void TSigComPort::Loaded()
 {
     if (fAutoOpen)
         Connect();
+}
+
+bool TSigComPort::DeviceLost() const
+{
+    return fWriteFailed || fDevice->LineLost();
+}
+
+// The line is gone: nothing more is read from it or written to it, and nothing polls it.
+void TSigComPort::LoseLine()
+{
+    fLastErrorText = LineLostText(DeviceName(), fDevice->LastFailure());
+    fWriteFailed = false;
+    Disconnect();
+    RaiseEvent(fOnLineLost);
+}
+
+void TSigComPort::ReportLineLost()
+{
+    if (fConnected) {
+        LoseLine();
+        return;
+    }
+    fLastErrorText = LineLostText(DeviceName(), fDevice ? fDevice->LastFailure() : TSerialFailure{});
+    RaiseEvent(fOnLineLost);
 }
 
 // ---- sending --------------------------------------------------------------------------------------
@@ -289,12 +319,21 @@ std::int64_t TSigComPort::SendData(const char* DataPtr, std::size_t DataSize)
         if (room > 0) {
             const std::size_t chunk = std::min(room, DataSize - written);
             const std::int64_t n = fDevice->Write(DataPtr + written, chunk);
-            if (n <= 0) {
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n < 0 || DeviceLost()) {
+                // Not a stalled queue but a lost line: the next poll reports it.
+                fWriteFailed = true;
+                return static_cast<std::int64_t>(written);
+            }
+            if (n == 0) {
                 RaiseOutputTimeout();
                 return static_cast<std::int64_t>(written);
             }
-            written += static_cast<std::size_t>(n);
             start = fClock->NowMs();
+        } else if (DeviceLost()) {
+            fWriteFailed = true;
+            return static_cast<std::int64_t>(written);
         } else if (fClock->NowMs() - start > fOutputTimeout) {
             RaiseOutputTimeout();
             return -static_cast<std::int64_t>(written);
@@ -371,8 +410,16 @@ void TSigComPort::Poll()
     const std::uint64_t elapsed = now > fTimeoutRefMs ? now - fTimeoutRefMs : 0;
     fTimeoutRefMs = now;
 
+    if (DeviceLost()) {
+        LoseLine();
+        return;
+    }
     const std::int64_t n = FTempInBuffer.empty() ? 0 : fDevice->Read(FTempInBuffer.data(), FTempInBuffer.size());
-    nRead = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n < 0) {
+        LoseLine();
+        return;
+    }
+    nRead = static_cast<std::size_t>(n);
     if (n > 0) {
         fInputTimeoutValue = 0;
         // The chunk is handed on from a copy: a handler may close the port and change its buffers.

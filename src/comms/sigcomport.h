@@ -32,6 +32,11 @@ using TNotifyOnCharacter = std::function<void(char Character)>;
 // may send, close the port, or close and reopen it; the running poll still raises its remaining events.
 // A Poll() made while a poll is running (from a handler, or from a wait inside one that lets events run)
 // does nothing: the bytes stay in the line's queue for the next poll, in order.
+//
+// A lost line (the device reports it, a read fails, or a write failed since the last poll) ends the
+// polling: the poll that finds it closes the port (OnClose), keeps why in LastErrorText and raises
+// OnLineLost instead of its other events. Nothing polls a closed port, so a dead line costs no time; the
+// next Connect opens the line afresh.
 class TSigComPort {
 public:
     // Status codes (Status / StatusAsString). The port itself only stores 0 or the nonzero code of a
@@ -116,6 +121,8 @@ public:
     void SetOnOutputTimeout(TNotifyEvent Event) { fOnOutputTimeout = std::move(Event); }
     void SetOnOpen(TNotifyEvent Event) { fOnOpen = std::move(Event); }
     void SetOnClose(TNotifyEvent Event) { fOnClose = std::move(Event); }
+    // The line was lost while open; the port has been closed already (see the class comment).
+    void SetOnLineLost(TNotifyEvent Event) { fOnLineLost = std::move(Event); }
 
     // Open and close.
     bool Connect();
@@ -125,6 +132,13 @@ public:
     bool Connected() const { return fConnected; }
     // After the settings have been given: opens the port when AutoOpen is set.
     void Loaded();
+    // Why the last Connect failed ("The serial port /dev/ttyUSB0 cannot be opened: it is in use by another
+    // program.") or why the line was lost ("The serial port /dev/ttyUSB0 was lost: the device was
+    // removed."). Empty after a successful Connect, and when the device cannot tell why it did not open.
+    const std::string& LastErrorText() const { return fLastErrorText; }
+    // For an owner that closed the line and could not open it again (a reopen during the handshake): the
+    // line counts as lost, with the failed open's reason, and OnLineLost is raised. The port is closed.
+    void ReportLineLost();
 
     // Sending. SendData returns the bytes written, 0 when closed, or the count written so far negated
     // when the output time-out struck. A complete send arms the input time-out.
@@ -171,6 +185,8 @@ private:
     void StartPolling();
     void StopPolling();
     void RaiseOutputTimeout();
+    bool DeviceLost() const;
+    void LoseLine();
 
     TSerialDevice* fDevice = nullptr;
     TPollTimer* fPollTimer = nullptr;
@@ -203,6 +219,8 @@ private:
     std::uint64_t fTimeoutRefMs = 0; // the moment the input time-out last counted from
     int fStatus = 0;
     bool fPolling = false;
+    bool fWriteFailed = false; // a send found the line lost; the next poll reports it
+    std::string fLastErrorText;
 
     TComPortReceiveDataEvent fOnReceiveData;
     TNotifyOnCharacter fOnChar;
@@ -211,6 +229,7 @@ private:
     TNotifyEvent fOnOutputTimeout;
     TNotifyEvent fOnOpen;
     TNotifyEvent fOnClose;
+    TNotifyEvent fOnLineLost;
 };
 
 } // namespace krn

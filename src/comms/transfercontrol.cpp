@@ -13,6 +13,7 @@ namespace krn {
 namespace {
 
 constexpr const char* kCannotCommunicate = "Error: cannot communicate with KRN";
+constexpr const char* kCannotOpen = "Cannot open serial port";
 constexpr const char* kConnectionError =
     "An error occured opening the connection to the KRN. Please check that the correct COM port is selected, and "
     "that nothing else is using the COM port.";
@@ -42,6 +43,7 @@ TTransferControl::TTransferControl(TKRNPanelComms& Link, TTransferHost& Host) : 
     fLink.SetOnInvalidChecksum([this] { PanelCommsInvalidChecksum(); });
     fLink.SetOnOutputTimeout([this] { PanelCommsOutputTimeout(); });
     fLink.SetOnInput([this](const std::string& s) { PanelCommsInput(s); });
+    fLink.SetOnLineLost([this] { PanelCommsLineLost(); });
 }
 
 TTransferControl::~TTransferControl()
@@ -55,6 +57,7 @@ TTransferControl::~TTransferControl()
     fLink.SetOnInvalidChecksum(nullptr);
     fLink.SetOnOutputTimeout(nullptr);
     fLink.SetOnInput(nullptr);
+    fLink.SetOnLineLost(nullptr);
 }
 
 // ---- helpers --------------------------------------------------------------------------------------
@@ -514,7 +517,11 @@ void TTransferControl::StartTransfer()
     fHost.CloseStatus();
     FDataType = TDataType::dtNone;
     fLink.SetCommsFault(true);
-    fHost.ShowMessage(TMessageKind::mkError, "Cannot open serial port");
+    // The port and the reason, when the device can tell them, follow on a line of their own.
+    std::string message = kCannotOpen;
+    if (!fLink.LastErrorText().empty())
+        message += "\n" + fLink.LastErrorText();
+    fHost.ShowMessage(TMessageKind::mkError, message);
     Finish(TTransferOutcome::toFailed);
 }
 
@@ -874,6 +881,25 @@ void TTransferControl::PanelCommsInput(const std::string& Text)
             Text.find('\0') != std::string::npos)
             return;
         fHost.AppendEventLogLine(Text.substr(0, Text.size() - 1));
+    });
+}
+
+void TTransferControl::PanelCommsLineLost()
+{
+    Guarded([&] {
+        // The port is closed and the link back to Idle already. Nothing can come of waiting for the
+        // panel: the transfer ends now, keeping what it has loaded. The state is settled before the
+        // message, as a modal message box lets events run.
+        if (!fRunning)
+            return;
+        fLink.SetCancel(true);
+        FDataRetry = 0;
+        fExpectPacket = false;
+        fHost.CloseStatus();
+        FDataType = TDataType::dtNone;
+        fHost.ShowMessage(TMessageKind::mkError, fLink.LastErrorText());
+        fHost.RefreshAllPages();
+        Finish(TTransferOutcome::toFailed);
     });
 }
 

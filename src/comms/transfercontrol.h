@@ -22,8 +22,8 @@ namespace krn {
 // and answers goes through a TTransferHost.
 //
 // The control installs itself as the link's handler of OnTick, OnHandshakeReceived, OnPacketReceived,
-// OnAck, OnNak, OnTimeOut, OnInvalidChecksum, OnOutputTimeout and OnInput (and removes itself when it
-// is destroyed). Wiring: configure the link (ConfigureKRNPanelLink), give it its device, poll timer, clock
+// OnAck, OnNak, OnTimeOut, OnInvalidChecksum, OnOutputTimeout, OnInput and OnLineLost (and removes itself
+// when it is destroyed). Wiring: configure the link (ConfigureKRNPanelLink), give it its device, poll timer, clock
 // and wait host, then build the control on it and on the host.
 //
 // Beyond the documented behaviour, the control keeps the one-record-outstanding rule where the panel's
@@ -45,7 +45,16 @@ namespace krn {
 //    count would otherwise run on over a whole section);
 //  - the device names load stops after 256 names, as the panel holds no more;
 //  - an error raised while a reply or an acknowledgement is handled is shown as an error message; when
-//    nothing was sent during that handler, the transfer ends there instead of waiting for a time-out.
+//    nothing was sent during that handler, the transfer ends there instead of waiting for a time-out;
+//  - a serial line lost while a transfer runs (an adapter unplugged, the program at the other end of a
+//    pseudo-terminal ended) ends the transfer at once as a failure with one message that names the port
+//    and the reason ("The serial port /dev/ttyUSB0 was lost: the device was removed."), instead of ten
+//    time-outs and "Error: cannot communicate with KRN". What was loaded stays in the document, the port
+//    is closed, and the next transfer opens it again. A line lost between transfers ends the contact
+//    without a message;
+//  - "Cannot open serial port" is followed, on a line of its own, by the port and the reason when the
+//    serial device can tell it ("The serial port /dev/ttyUSB0 cannot be opened: it is in use by another
+//    program.").
 class TTransferControl {
 public:
     static constexpr int kMaxRetries = 10;
@@ -166,6 +175,7 @@ public:
     void PanelCommsInvalidChecksum();
     void PanelCommsOutputTimeout();
     void PanelCommsInput(const std::string& Text);
+    void PanelCommsLineLost();
 
 private:
     TSiteFile& Site() { return fHost.SiteFile(); }

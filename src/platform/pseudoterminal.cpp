@@ -49,7 +49,9 @@ bool TPseudoTerminal::Create()
 {
     Release();
     fError.clear();
-    fMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    // Neither side is handed to programs started later: the line would outlive this object in them, and
+    // the program on the slave side would never see it end.
+    fMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fMaster < 0) {
         fError = SystemError("posix_openpt");
         return false;
@@ -61,7 +63,7 @@ bool TPseudoTerminal::Create()
         return false;
     }
     fSlavePath = name;
-    fSlaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    fSlaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fSlaveHold < 0 || !MakeRaw(fSlaveHold) || !MakeRaw(fMaster)) {
         fError = SystemError("pseudo-terminal slave");
         Release();

@@ -36,6 +36,15 @@ void TQtPollTimer::PollNow()
 void TQtPollTimer::PollOnReadyRead(TQtSerialDevice& Device)
 {
     QObject::connect(&Device.SerialPort(), &QSerialPort::readyRead, &fTimer, [this] { PollNow(); });
+    QObject::connect(&Device.SerialPort(), &QSerialPort::errorOccurred, &fTimer, [this, &Device] {
+        if (!Device.LineLost() || fLossPollQueued)
+            return;
+        fLossPollQueued = true;
+        QTimer::singleShot(0, &fTimer, [this] {
+            fLossPollQueued = false;
+            PollNow();
+        });
+    });
 }
 
 #ifndef Q_OS_WIN

@@ -25,7 +25,8 @@ public:
 
     // Polls at once while started (the readyRead connections call it).
     void PollNow();
-    // Also polls on every readyRead of the device.
+    // Also polls on every readyRead of the device, and as soon as it has found its line lost (from the
+    // event loop, not from inside QSerialPort), so that the port closes the dead line at once.
     void PollOnReadyRead(TQtSerialDevice& Device);
 #ifndef Q_OS_WIN
     // Also polls whenever the pseudo-terminal's master side has bytes to read.
@@ -35,6 +36,7 @@ public:
 private:
     QTimer fTimer;
     std::function<void()> fOnPoll;
+    bool fLossPollQueued = false;
 };
 
 } // namespace krn

@@ -11,9 +11,16 @@ namespace krn {
 // system name (ttyUSB0, ttyS0, COM3) or by a full path, so pseudo-terminals work too. Received bytes are
 // read from QSerialPort's buffer, which the event loop fills; connect readyRead to the poll
 // (TQtPollTimer::PollOnReadyRead) so a reply is handled as soon as it arrives.
+//
+// It tells why a port does not open (no such device, in use by another program, no permission and the
+// group that gives it) and notices a line lost while open: QSerialPort's errorOccurred with
+// ResourceError, DeviceNotFoundError or PermissionError, or a read or write that failed, where the
+// system confirms that the line is gone (hung up, or its device removed). A lost line is neither read
+// nor written any more: QSerialPort would otherwise watch a hung-up line that never stops being
+// readable, a busy loop.
 class TQtSerialDevice final : public TSerialDevice {
 public:
-    TQtSerialDevice() = default;
+    TQtSerialDevice();
     TQtSerialDevice(const TQtSerialDevice&) = delete;
     TQtSerialDevice& operator=(const TQtSerialDevice&) = delete;
 
@@ -29,17 +36,23 @@ public:
     std::size_t BytesToWrite() override;
     void SetDTR(bool On) override;
     void SetRTS(bool On) override;
+    bool LineLost() const override { return fLost; }
+    TSerialFailure LastFailure() const override { return fFailure; }
 
     QSerialPort& SerialPort() { return fPort; }
-    // The text of the last failure (opening, a setting), for the user or a log.
+    // The system's text of the last failure (opening, a setting, the loss of the line), for a log.
     const QString& LastErrorText() const { return fLastError; }
 
 private:
     int TakeError();
     bool SetParity(TParity Parity);
+    void ErrorOccurred(QSerialPort::SerialPortError Error);
+    TSerialFailure OpenFailure(QSerialPort::SerialPortError Error) const;
 
     QSerialPort fPort;
     QString fLastError;
+    bool fLost = false;
+    TSerialFailure fFailure;
 };
 
 } // namespace krn

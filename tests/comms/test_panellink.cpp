@@ -276,6 +276,50 @@ TEST_F(PanelLinkTest, CancelStopsTheTick)
     EXPECT_EQ(link.ProtocolType(), TPanelProtocol::ppNew);
 }
 
+TEST_F(PanelLinkTest, ALostLineEndsTheContactAndIsReportedOnce)
+{
+    Connect();
+    panel().Send(Bytes({0x47, 0x02, 0x01})); // part of a packet
+    time.RunFor(50);
+    int lost = 0;
+    link.SetOnLineLost([&] { ++lost; });
+    pair.A().MakeUnavailable({TSerialFault::sfNoDevice, ""});
+    time.RunFor(10000);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.LastErrorText(), "The serial port COM1 was lost: the device was removed.");
+    EXPECT_EQ(link.ProtocolType(), TPanelProtocol::ppNone);
+    EXPECT_FALSE(link.HandshakeReceived());
+    EXPECT_FALSE(link.CommsFault());
+    EXPECT_EQ(link.RxBuffer(), "");
+
+    // Back again: the next open makes contact afresh.
+    pair.A().MakeAvailable();
+    ASSERT_TRUE(link.OpenComms());
+    ASSERT_TRUE(time.RunUntil([this] { return panel().BytesAvailable() >= 5; }, 1000));
+    EXPECT_EQ(Hex(panel().ReceiveAll()), "01 00 41 00 41");
+}
+
+// The handshake reopens the port for the next line variant; a port that will not open again is a lost
+// line, not a handshake that waits for ever on a closed port.
+TEST_F(PanelLinkTest, AHandshakeThatCannotReopenThePortReportsTheLineLost)
+{
+    int lost = 0;
+    link.SetOnLineLost([&] { ++lost; });
+    ASSERT_TRUE(link.OpenComms());
+    time.RunFor(50); // the first request without parity
+    pair.A().SetAcceptedName("another port");
+    time.RunFor(11 * 4000);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.LastErrorText(), "The serial port COM1 was lost: it can no longer be used.");
+    EXPECT_EQ(link.ProtocolType(), TPanelProtocol::ppNone);
+    EXPECT_FALSE(link.CommsFault());
+    time.RunFor(100000);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(sent().size(), 11u); // the eleven requests without parity, and nothing after
+}
+
 TEST_F(PanelLinkTest, ReceivedBuffersStayBounded)
 {
     Connect();

@@ -408,3 +408,145 @@ TEST_F(ComPortTest, DTRAndRTSFollowTheToggles)
     port.ToggleDTR(true);
     EXPECT_TRUE(pair.A().DTR());
 }
+
+// ---- a lost line ------------------------------------------------------------------------------------
+
+TEST(SerialFailureTexts, NameThePortAndTheReason)
+{
+    const struct {
+        TSerialFailure Failure;
+        const char* Open;
+        const char* Lost;
+    } cases[] = {
+        {{TSerialFault::sfNone, ""}, "", "The serial port /dev/ttyUSB0 was lost: it can no longer be used."},
+        {{TSerialFault::sfNoDevice, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: there is no such device.",
+         "The serial port /dev/ttyUSB0 was lost: the device was removed."},
+        {{TSerialFault::sfInUse, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: it is in use by another program.",
+         "The serial port /dev/ttyUSB0 was lost: another program has taken it."},
+        {{TSerialFault::sfNoPermission, "dialout"},
+         "The serial port /dev/ttyUSB0 cannot be opened: no permission (the user must be in the group that owns "
+         "the device, dialout).",
+         "The serial port /dev/ttyUSB0 was lost: no permission (the user must be in the group that owns the "
+         "device, dialout)."},
+        {{TSerialFault::sfNoPermission, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: no permission.",
+         "The serial port /dev/ttyUSB0 was lost: no permission."},
+        {{TSerialFault::sfHungUp, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: the line is hung up.",
+         "The serial port /dev/ttyUSB0 was lost: the line was hung up."},
+        {{TSerialFault::sfSystemError, "Input/output error."},
+         "The serial port /dev/ttyUSB0 cannot be opened: Input/output error.",
+         "The serial port /dev/ttyUSB0 was lost: Input/output error."},
+        {{TSerialFault::sfSystemError, ""},
+         "The serial port /dev/ttyUSB0 cannot be opened: the system gives no reason.",
+         "The serial port /dev/ttyUSB0 was lost: the system gives no reason."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenFailureText("/dev/ttyUSB0", c.Failure), c.Open);
+        EXPECT_EQ(LineLostText("/dev/ttyUSB0", c.Failure), c.Lost);
+    }
+}
+
+TEST_F(ComPortTest, ALostLineIsClosedAndReportedOnceAndThenNothingPollsIt)
+{
+    Record();
+    port.SetOnLineLost([this] { log.push_back("lost:" + port.LastErrorText()); });
+    UsePollTimer();
+    port.SetPortName("/dev/ttyUSB0");
+    ASSERT_TRUE(port.Connect());
+    pair.B().Send("ab");
+    time.RunFor(50);
+    ASSERT_EQ(log, (std::vector<std::string>{"open", "data:ab", "char:a", "char:b", "tick"}));
+    log.clear();
+
+    pair.B().Send("cd"); // never arrives: the line is gone
+    pair.A().MakeUnavailable({TSerialFault::sfNoDevice, ""});
+    time.RunFor(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"close",
+                                             "lost:The serial port /dev/ttyUSB0 was lost: the device was removed."}));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(pair.A().IsOpen());
+    EXPECT_FALSE(timer->Active());
+    time.RunFor(60000);
+    EXPECT_EQ(log.size(), 2u);
+
+    // Until the adapter is back the port does not open, and says why; then it opens as before.
+    EXPECT_FALSE(port.Connect());
+    EXPECT_EQ(port.LastErrorText(), "The serial port /dev/ttyUSB0 cannot be opened: there is no such device.");
+    pair.A().MakeAvailable();
+    ASSERT_TRUE(port.Connect());
+    EXPECT_EQ(port.LastErrorText(), "");
+    EXPECT_TRUE(timer->Active());
+    pair.B().Send("ef");
+    time.RunFor(50);
+    EXPECT_EQ(log.back(), "tick");
+    EXPECT_EQ(port.TakeReceivedText(), "abef");
+}
+
+TEST_F(ComPortTest, ASendOnALostLineEndsAtOnceWithoutTheOutputTimeoutAndThePollReportsIt)
+{
+    Record();
+    port.SetOnLineLost([this] { log.push_back("lost"); });
+    ASSERT_TRUE(port.Connect());
+    pair.A().SetTransmitHeld(true);
+    ASSERT_EQ(port.SendData(std::string(2048, 'a').data(), 2048), 2048); // the transmit queue is full
+    log.clear();
+    pair.A().MakeUnavailable({TSerialFault::sfHungUp, ""});
+    const std::uint64_t start = time.NowMs();
+    EXPECT_EQ(port.SendData("xyz", 3), 0);
+    EXPECT_EQ(time.NowMs(), start); // no wait for room that will never come
+    EXPECT_FALSE(port.SendString("abc"));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(port.IsOpen());
+    port.Poll();
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "lost"}));
+    EXPECT_EQ(port.LastErrorText(), "The serial port COM2 was lost: the line was hung up.");
+}
+
+namespace {
+
+// A serial device that cannot tell a lost line: the failure members keep their defaults.
+class TPlainDevice final : public TSerialDevice {
+public:
+    bool Open(const std::string&) override { return fOpen = true; }
+    void Close() override { fOpen = false; }
+    bool IsOpen() const override { return fOpen; }
+    int ApplySettings(const TSerialLineSettings&) override { return 0; }
+    int SetQueueSizes(std::uint32_t, std::uint32_t) override { return 0; }
+    void Purge(bool, bool) override {}
+    std::int64_t Read(char*, std::size_t) override { return ReadFails ? -1 : 0; }
+    std::int64_t Write(const char*, std::size_t Size) override { return static_cast<std::int64_t>(Size); }
+    std::size_t BytesToWrite() override { return 0; }
+    void SetDTR(bool) override {}
+    void SetRTS(bool) override {}
+
+    bool ReadFails = false;
+
+private:
+    bool fOpen = false;
+};
+
+} // namespace
+
+TEST(SigComPortLostLine, AReadThatFailsIsALostLineAlsoOnADeviceThatCannotTell)
+{
+    TPlainDevice device;
+    TSigComPort port;
+    port.SetDevice(&device);
+    int lost = 0;
+    int ticks = 0;
+    port.SetOnLineLost([&] { ++lost; });
+    port.SetOnTick([&] { ++ticks; });
+    ASSERT_TRUE(port.Connect());
+    port.Poll();
+    EXPECT_EQ(ticks, 1);
+    device.ReadFails = true;
+    port.Poll();
+    port.Poll();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(port.LastErrorText(), "The serial port COM2 was lost: it can no longer be used.");
+}

@@ -558,6 +558,85 @@ TEST_F(TransferTest, APortThatCannotBeOpened)
     EXPECT_EQ(control.DataType(), TDataType::dtNone);
 }
 
+// ---- a lost serial line ----------------------------------------------------------------------------
+
+TEST_F(TransferTest, ALineLostDuringASaveEndsItAtOnceWithOneMessageAndTheNextTransferReopensThePort)
+{
+    control.btnSaveCE_DataClick();
+    ASSERT_TRUE(RunUntilRequests(6)); // "A", "B", "\", rules 1 to 3
+    pair.A().MakeUnavailable({TSerialFault::sfNoDevice, ""});
+    const std::uint64_t lostAt = time.NowMs();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_LT(time.NowMs() - lostAt, 1000u);
+    EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError,
+                                                       "The serial port panel was lost: the device was removed."}}));
+    EXPECT_FALSE(host.StatusVisible());
+    EXPECT_EQ(control.DataType(), TDataType::dtNone);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(toolTimer->Active()); // nothing polls the dead line
+    const std::size_t sent = panel->Requests().size();
+    time.RunFor(120000);
+    EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(panel->Requests().size(), sent);
+
+    // While the adapter is away a transfer cannot open the port, and says why.
+    control.btnSaveCE_DataClick();
+    EXPECT_EQ(host.Messages().back(),
+              (TMessage{TMessageKind::mkError, "Cannot open serial port\nThe serial port panel cannot be opened: "
+                                               "there is no such device."}));
+    EXPECT_EQ(ends, 2);
+
+    // Plugged in again: the next transfer opens the port, makes contact afresh and completes.
+    pair.A().MakeAvailable();
+    host.ClearRecords();
+    control.btnSaveCE_DataClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(Commands(sent), "AB\\" + Repeat("t", 16));
+}
+
+TEST_F(TransferTest, ALineLostDuringALoadKeepsWhatWasLoaded)
+{
+    auto panelSite = NewRoot<TSiteFile>();
+    panelSite->New();
+    for (int z = 1; z <= kLastPanelZone; ++z)
+        panelSite->ZoneList()->GetZone(z)->SetName("Panel zone " + IntToStr(z));
+    UsePanelSite(std::move(panelSite));
+    const std::string untouched = site->ZoneList()->GetZone(20)->Name();
+    control.btnLoadZoneConfigClick();
+    ASSERT_TRUE(RunUntilRequests(2 + 2 * 5)); // "A", "\", the name and settings of zones 1 to 5
+    pair.A().MakeUnavailable({TSerialFault::sfHungUp, ""});
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{
+                                   {TMessageKind::mkError, "The serial port panel was lost: the line was hung up."}}));
+    for (int z = 1; z <= 5; ++z)
+        EXPECT_EQ(site->ZoneList()->GetZone(z)->Name(), "Panel zone " + IntToStr(z));
+    EXPECT_EQ(site->ZoneList()->GetZone(20)->Name(), untouched);
+}
+
+TEST_F(TransferTest, ALineLostBetweenTransfersOnlyEndsTheContact)
+{
+    control.btnLoadSiteConfigClick();
+    ASSERT_TRUE(RunTransfer());
+    const std::size_t first = panel->Requests().size();
+    pair.A().MakeUnavailable({TSerialFault::sfNoDevice, ""});
+    time.RunFor(60000);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.HandshakeReceived());
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(ends, 1);
+
+    pair.A().MakeAvailable();
+    control.btnLoadCE_DataClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_EQ(Commands(first), "A\\" + Repeat("s", 16));
+}
+
 // ---- preconditions --------------------------------------------------------------------------------
 
 TEST_F(TransferTest, DelayCheckStopsAZoneSaveAndTheSaveAllWithOneMessagePerZone)

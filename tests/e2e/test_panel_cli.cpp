@@ -5,7 +5,9 @@
 
 #include "app/platformcommands.h"
 #include "comms/panelsitecompare.h"
+#include "platform/pseudoterminal.h"
 #include "platform/qstringconv.h"
+#include "platform/qtserialdevice.h"
 #include "site/sitefile.h"
 #include "site/sitetesting.h"
 
@@ -13,7 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace krn {
 namespace {
@@ -40,6 +53,117 @@ TRun RunProgram(const std::vector<std::string>& pArgs)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
+
+// krntools as a child process of its own, with its standard error going to a file: the test reads what it
+// has written so far, and takes the process's resource use when it has ended. With a user given (the test
+// then runs as root), the program runs as that user.
+class TProgramRun {
+public:
+    struct TUser {
+        uid_t Uid;
+        gid_t Gid;
+    };
+
+    TProgramRun(const std::vector<std::string>& pArgs, std::string pErrFile, std::optional<TUser> pAsUser = {})
+        : fErrFile(std::move(pErrFile))
+    {
+        std::vector<std::string> all = {KRN_KRNTOOLS_PATH};
+        all.insert(all.end(), pArgs.begin(), pArgs.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int err = ::open(fErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int none = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        fPid = ::fork();
+        if (fPid == 0) {
+            // Only calls that are safe between fork and exec.
+            ::dup2(none, STDIN_FILENO);
+            ::dup2(none, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            if (pAsUser && (::setgroups(0, nullptr) != 0 || ::setgid(pAsUser->Gid) != 0 || ::setuid(pAsUser->Uid) != 0))
+                ::_exit(126);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(err);
+        ::close(none);
+        EXPECT_GT(fPid, 0);
+    }
+    ~TProgramRun()
+    {
+        if (fPid > 0 && !fEnded) {
+            ::kill(fPid, SIGKILL);
+            WaitForEnd(10000);
+        }
+    }
+    TProgramRun(const TProgramRun&) = delete;
+    TProgramRun& operator=(const TProgramRun&) = delete;
+
+    // What the program has written to standard error so far.
+    std::string Err() const
+    {
+        std::ifstream in(fErrFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Waits until Done answers true or the program has ended (at most LimitMs, a guard against a hanging
+    // test). Returns Done().
+    bool WaitUntil(const std::function<bool()>& Done, int LimitMs)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+        while (!Done() && !Ended() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Done();
+    }
+    bool WaitForEnd(int LimitMs)
+    {
+        return WaitUntil([this] { return fEnded; }, LimitMs);
+    }
+    bool Ended()
+    {
+        if (!fEnded && fPid > 0 && ::wait4(fPid, &fStatus, WNOHANG, &fUsage) == fPid)
+            fEnded = true;
+        return fEnded;
+    }
+    int ExitCode() const { return fEnded && WIFEXITED(fStatus) ? WEXITSTATUS(fStatus) : -1; }
+    // User and system time of the ended process, in seconds.
+    double CpuSeconds() const
+    {
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return seconds(fUsage.ru_utime) + seconds(fUsage.ru_stime);
+    }
+
+private:
+    std::string fErrFile;
+    pid_t fPid = -1;
+    int fStatus = 0;
+    rusage fUsage{};
+    bool fEnded = false;
+};
+
+// krntools simulate --pty as a process of its own; Path is the pseudo-terminal it serves.
+struct TSimulatorProcess {
+    explicit TSimulatorProcess(const QStringList& pArgs)
+    {
+        Process.start(QStringLiteral(KRN_KRNTOOLS_PATH), QStringList{"simulate", "--pty"} + pArgs);
+        EXPECT_TRUE(Process.waitForStarted(10000));
+        EXPECT_TRUE(RunEventsUntil([&] { return Process.canReadLine(); }));
+        Path = Process.readLine().trimmed().toStdString();
+        EXPECT_EQ(Path.rfind("/dev/", 0), 0u) << Path;
+    }
+    ~TSimulatorProcess()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished(10000);
+        }
+    }
+
+    QProcess Process;
+    std::string Path;
+};
 
 std::unique_ptr<TSiteFile> LoadSite(const std::string& pFile)
 {
@@ -145,7 +269,73 @@ TEST(CliPanel, ReportsAFailedTransferWithItsMessage)
 
     const TRun port = RunProgram({"panel", "load", dir.File("no-such-port"), "-o", dir.File("x.krn")});
     EXPECT_EQ(port.Code, 1);
-    EXPECT_NE(port.Err.find("error: Cannot open serial port"), std::string::npos) << port.Err;
+    EXPECT_NE(port.Err.find("error: Cannot open serial port\nThe serial port " + dir.File("no-such-port") +
+                            " cannot be opened: there is no such device.\n"),
+              std::string::npos)
+        << port.Err;
+}
+
+// A port that another program holds, and one the user may not open: "Cannot open serial port", then the
+// port and the reason on a line of its own.
+TEST(CliPanel, APortThatCannotBeOpenedIsNamedWithTheReason)
+{
+    TScratchDir dir;
+    TPseudoTerminal line;
+    ASSERT_TRUE(line.Create()) << line.ErrorText();
+    const std::string path = line.SlavePath();
+    {
+        TQtSerialDevice holder; // another program using the port
+        ASSERT_TRUE(holder.Open(path)) << holder.LastErrorText().toStdString();
+        TProgramRun run({"panel", "load", path, "-o", dir.File("x.krn")}, dir.File("in-use.err"));
+        ASSERT_TRUE(run.WaitForEnd(60000));
+        EXPECT_EQ(run.ExitCode(), 1);
+        EXPECT_NE(run.Err().find("error: Cannot open serial port\nThe serial port " + path +
+                                 " cannot be opened: it is in use by another program.\n"),
+                  std::string::npos)
+            << run.Err();
+    }
+
+    // No permission: the device allows its owner only, and the program runs as another user (as nobody
+    // when the test runs as root, who may open anything).
+    std::optional<TProgramRun::TUser> asUser;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        asUser = TProgramRun::TUser{65534, 65534};
+    } else {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    }
+    TProgramRun run({"panel", "load", path, "-o", dir.File("x.krn")}, dir.File("no-permission.err"), asUser);
+    ASSERT_TRUE(run.WaitForEnd(60000));
+    if (run.ExitCode() == 126)
+        GTEST_SKIP() << "this system does not let the test run a program as another user";
+    EXPECT_EQ(run.ExitCode(), 1);
+    EXPECT_NE(
+        run.Err().find("error: Cannot open serial port\nThe serial port " + path + " cannot be opened: no permission"),
+        std::string::npos)
+        << run.Err();
+}
+
+// The simulator's process ends in the middle of a load, as an unplugged adapter or a pulled cable looks to
+// the tool: the load ends at once with a message that names the port, and costs next to no processor
+// time (a busy loop on the dead line would cost a whole processor until the transfer gave up).
+TEST(CliPanel, ALoadWhoseLineDiesEndsAtOnceNamingThePortWithoutSpinning)
+{
+    TScratchDir dir;
+    TSimulatorProcess simulator({"--pace"});
+    ASSERT_FALSE(simulator.Path.empty());
+    TProgramRun load({"panel", "load", simulator.Path, "-o", dir.File("x.krn")}, dir.File("load.err"));
+    ASSERT_TRUE(load.WaitUntil([&] { return load.Err().find("Loading data for Loop 1") != std::string::npos; }, 60000))
+        << load.Err();
+    ::kill(static_cast<pid_t>(simulator.Process.processId()), SIGKILL);
+    ASSERT_TRUE(simulator.Process.waitForFinished(10000));
+
+    // A guard, not a measurement: giving up after ten silent attempts would take some 45 seconds.
+    ASSERT_TRUE(load.WaitForEnd(20000)) << load.Err();
+    EXPECT_EQ(load.ExitCode(), 1);
+    const std::string err = load.Err();
+    EXPECT_NE(err.find("error: The serial port " + simulator.Path + " was lost: "), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot communicate"), std::string::npos) << err;
+    EXPECT_LT(load.CpuSeconds(), 2.0) << err;
 }
 
 // krntools panel load as one process, krntools simulate --pty as another, over a pseudo-terminal.

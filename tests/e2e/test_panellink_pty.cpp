@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,4 +117,45 @@ TEST(PanelLinkEndToEnd, HandshakeThenARequestAndASaveRecordThroughQSerialPort)
                                                 "packet:G:" + FrameReply(site), "ack"}));
     link.CloseComms();
     EXPECT_FALSE(device.IsOpen());
+}
+
+// The panel's end of the line goes away while the link is connected: the link closes the port, reports the
+// loss once with the port's name, and nothing watches the dead line any more.
+TEST(PanelLinkEndToEnd, ALineWhosePanelEndGoesAwayIsClosedAndReportedOnce)
+{
+    auto line = std::make_unique<TPseudoTerminal>();
+    ASSERT_TRUE(line->Create()) << line->ErrorText();
+    ASSERT_TRUE(line->Open(""));
+    auto panel = std::make_unique<ScriptedPanel>(*line);
+    const std::string path = line->SlavePath();
+
+    TQtSerialDevice device;
+    TQtPollTimer poll;
+    poll.PollOnReadyRead(device);
+    TQtWaitHost waitHost;
+    TKRNPanelComms link;
+    ConfigureKRNPanelLink(link);
+    link.SetDevice(&device);
+    link.SetPollTimer(&poll);
+    link.SetWaitHost(&waitHost);
+    link.SetPortName(path);
+    int lost = 0;
+    link.SetOnLineLost([&] { ++lost; });
+    ASSERT_TRUE(link.OpenComms());
+    ASSERT_TRUE(RunEventsUntil([&] { return link.HandshakeReceived(); }));
+
+    panel.reset();
+    line.reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return lost > 0; }));
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(poll.Active());
+    EXPECT_FALSE(link.HandshakeReceived());
+    EXPECT_EQ(link.LastErrorText().rfind("The serial port " + path + " was lost: ", 0), 0u) << link.LastErrorText();
+
+    int errors = 0;
+    QObject::connect(&device.SerialPort(), &QSerialPort::errorOccurred, [&] { ++errors; });
+    RunEventsUntil([] { return false; }, 300); // events run for a while: nothing happens on the closed line
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(errors, 0);
 }

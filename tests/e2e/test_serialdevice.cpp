@@ -10,6 +10,7 @@
 
 #include <termios.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,57 @@ TEST(SerialDevice, APortThatDoesNotExistDoesNotOpen)
     EXPECT_FALSE(device.Open("/dev/krn-no-such-port"));
     EXPECT_FALSE(device.IsOpen());
     EXPECT_FALSE(device.LastErrorText().isEmpty());
+    EXPECT_EQ(device.LastFailure().Fault, TSerialFault::sfNoDevice);
     char buf[4];
     EXPECT_EQ(device.Read(buf, sizeof buf), -1);
     EXPECT_EQ(device.Write("x", 1), -1);
+}
+
+TEST(SerialDevice, APortInUseByAnotherDeviceDoesNotOpenAndSaysSo)
+{
+    TPseudoTerminal pty;
+    ASSERT_TRUE(pty.Create()) << pty.ErrorText();
+    TQtSerialDevice first;
+    ASSERT_TRUE(first.Open(pty.SlavePath())) << first.LastErrorText().toStdString();
+    TQtSerialDevice second;
+    EXPECT_FALSE(second.Open(pty.SlavePath()));
+    EXPECT_EQ(second.LastFailure().Fault, TSerialFault::sfInUse) << second.LastErrorText().toStdString();
+    first.Close();
+    EXPECT_TRUE(second.Open(pty.SlavePath())) << second.LastErrorText().toStdString();
+    EXPECT_EQ(second.LastFailure(), TSerialFailure{});
+}
+
+// The program at the other end of a pseudo-terminal ends (as an adapter is unplugged): the device finds
+// its line lost, the poll timer polls at once, and the lost line is neither read nor written any more.
+TEST(SerialDevice, ALineWhoseOtherEndEndsIsLost)
+{
+    auto pty = std::make_unique<TPseudoTerminal>();
+    ASSERT_TRUE(pty->Create()) << pty->ErrorText();
+    ASSERT_TRUE(pty->Open(""));
+    TQtSerialDevice device;
+    ASSERT_TRUE(device.Open(pty->SlavePath()));
+    ASSERT_EQ(device.ApplySettings(TSerialLineSettings{}), 0);
+    TQtPollTimer timer;
+    timer.PollOnReadyRead(device);
+    int polls = 0;
+    timer.Start(60000, [&] { ++polls; });
+    pty->Write("hi", 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return polls >= 1; }));
+    EXPECT_FALSE(device.LineLost());
+    const int before = polls;
+
+    pty.reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return device.LineLost(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return polls > before; })); // long before the periodic poll
+    const TSerialFault fault = device.LastFailure().Fault;
+    EXPECT_TRUE(fault == TSerialFault::sfNoDevice || fault == TSerialFault::sfHungUp) << static_cast<int>(fault);
+    char buf[4];
+    EXPECT_EQ(device.Read(buf, sizeof buf), -1);
+    EXPECT_EQ(device.Write("x", 1), -1);
+    EXPECT_EQ(device.BytesToWrite(), 0u);
+    device.Close();
+    EXPECT_FALSE(device.LineLost());
+    EXPECT_EQ(device.LastFailure().Fault, fault); // kept until the next open
 }
 
 TEST(SerialDevice, TheMachinesPortsAreListedWithTheirNames)

@@ -3,6 +3,7 @@
 #include "e2etesthelpers.h"
 
 #include "app/platformcommands.h"
+#include "platform/pseudoterminal.h"
 #include "platform/qstringconv.h"
 #include "platform/qtserialdevice.h"
 #include "sim/simtesthelpers.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 namespace krn {
 namespace {
@@ -74,6 +76,30 @@ TEST(CliSimulate, ReportsASiteOrPortItCannotUse)
     EXPECT_NE(port.Err.find("cannot open the port"), std::string::npos) << port.Err;
 }
 
+// The simulator's own serial port goes away (its adapter unplugged): it says so and ends.
+TEST(CliSimulate, EndsWhenItsPortIsLost)
+{
+    auto line = std::make_unique<TPseudoTerminal>();
+    ASSERT_TRUE(line->Create()) << line->ErrorText();
+    ASSERT_TRUE(line->Open(""));
+    const std::string path = line->SlavePath();
+    QProcess simulator;
+    simulator.start(QStringLiteral(KRN_KRNTOOLS_PATH), {"simulate", "--port", QStringFromPath(path)});
+    ASSERT_TRUE(simulator.waitForStarted(10000));
+    std::string err;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        err += simulator.readAllStandardError().toStdString();
+        return err.find("stop it with Ctrl+C") != std::string::npos;
+    })) << err;
+
+    line.reset();
+    ASSERT_TRUE(simulator.waitForFinished(10000));
+    err += simulator.readAllStandardError().toStdString();
+    EXPECT_EQ(simulator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(simulator.exitCode(), 1);
+    EXPECT_NE(err.find("krntools simulate: The serial port " + path + " was lost: "), std::string::npos) << err;
+}
+
 // krntools simulate --pty in its own process, and the test as the tool on the pseudo-terminal.
 class SimulateProcess : public ::testing::Test {
 protected:
@@ -94,9 +120,9 @@ protected:
         fProcess.start(QStringLiteral(KRN_KRNTOOLS_PATH), args);
         ASSERT_TRUE(fProcess.waitForStarted(10000));
         ASSERT_TRUE(RunEventsUntil([&] { return fProcess.canReadLine(); }));
-        const std::string path = fProcess.readLine().trimmed().toStdString();
-        ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
-        ASSERT_TRUE(fLine.Open(path)) << fLine.LastErrorText().toStdString();
+        fPath = fProcess.readLine().trimmed().toStdString();
+        ASSERT_EQ(fPath.rfind("/dev/", 0), 0u) << fPath;
+        ASSERT_TRUE(fLine.Open(fPath)) << fLine.LastErrorText().toStdString();
         ASSERT_EQ(fLine.ApplySettings(TSerialLineSettings{}), 0);
     }
 
@@ -127,6 +153,7 @@ protected:
 
     QProcess fProcess;
     TQtSerialDevice fLine;
+    std::string fPath;
 };
 
 TEST_F(SimulateProcess, ServesAPseudoTerminalAndWritesItsMemoryWhenTerminated)
@@ -154,6 +181,22 @@ TEST_F(SimulateProcess, ServesASiteAsTheNumberedPanelAndEndsOnInterrupt)
     EXPECT_EQ(fLine.Write(toOther.data(), toOther.size()), static_cast<std::int64_t>(toOther.size()));
     EXPECT_EQ(Exchange(Frame(4, 'V'), 5), Packet('V', std::string("\x01\x01", 2)));
     EXPECT_EQ(Stop(SIGINT), 0) << fProcess.readAllStandardError().toStdString();
+}
+
+// The tool closes its end of the line after each transfer, and during the handshake: the virtual panel
+// serves on.
+TEST_F(SimulateProcess, KeepsServingWhenTheToolClosesAndReopensTheLine)
+{
+    Start({});
+    EXPECT_EQ(Exchange(Frame(0, 'A'), 3), std::string("A\0A", 3));
+    for (int i = 0; i < 3; ++i) {
+        fLine.Close();
+        ASSERT_TRUE(fLine.Open(fPath)) << fLine.LastErrorText().toStdString();
+        ASSERT_EQ(fLine.ApplySettings(TSerialLineSettings{}), 0);
+        EXPECT_EQ(Exchange(Frame(1, 'V'), 5), Packet('V', std::string("\0\x02", 2))) << i;
+        EXPECT_FALSE(fLine.LineLost());
+    }
+    EXPECT_EQ(Stop(SIGTERM), 0) << fProcess.readAllStandardError().toStdString();
 }
 
 } // namespace
