@@ -28,6 +28,8 @@ public:
     std::size_t BytesToWrite() override { return fCurrent->BytesToWrite(); }
     void SetDTR(bool On) override { fCurrent->SetDTR(On); }
     void SetRTS(bool On) override { fCurrent->SetRTS(On); }
+    bool LineLost() const override { return fCurrent->LineLost(); }
+    TSerialFailure LastFailure() const override { return fCurrent->LastFailure(); }
 
     bool SimulatedOpen() const { return fCurrent == &fSimulated && fSimulated.IsOpen(); }
 

@@ -942,22 +942,19 @@ void TMainForm::ShowPortInStatusBar()
     fPortLabel->setText(ToQString(text));
 }
 
-std::string TMainForm::PortOpenFailureText() const
+std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const
 {
     const std::string& name = PortName();
-    std::string text = "Cannot open serial port";
-    text += "\n\nThe port " + PortDisplayName(name, MachinePorts()) + " could not be opened";
+    std::string text = pMessage;
+    if (text.find('\n') == std::string::npos)
+        text += "\nThe port " + PortDisplayName(name, MachinePorts()) + " could not be opened.";
     const std::vector<TSerialPortEntry> ports = MachinePorts();
     const bool listed = name == TBuiltInPanel::kPortName ||
                         std::any_of(ports.begin(), ports.end(), [&](const TSerialPortEntry& p) {
                             return p.DeviceName == name || PathFromQString(p.SystemLocation) == name;
                         });
     if (!listed)
-        text += ": this machine has no such port. Choose a port under Settings, Select Serial Port.";
-    else if (!fSerialDevice.LastErrorText().isEmpty() && name != TBuiltInPanel::kPortName)
-        text += ": " + FromQString(fSerialDevice.LastErrorText()) + ".";
-    else
-        text += ".";
+        text += "\nThis machine has no port of that name: choose a port under Settings, Select Serial Port.";
     return text;
 }
 

@@ -135,8 +135,9 @@ public:
     void SaveAllClick();
     void LoadFromPanelClick();
     void SaveToPanelClick();
-    // "Cannot open serial port" with the port and, where it is known, why.
-    std::string PortOpenFailureText() const;
+    // The transfer's "Cannot open serial port" message (with the port and the reason, where known), and
+    // where another port is chosen.
+    std::string PortOpenFailureText(const std::string& pMessage) const;
 
     // ---- pages ----------------------------------------------------------------------------------------
     TLoopSummaryPage* LoopSummaryPage() const { return fSummaryPage; }

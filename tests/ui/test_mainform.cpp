@@ -1,5 +1,8 @@
 #include "framework/sigtextfile.h"
 #include "platform/builtinpanel.h"
+#include "platform/pseudoterminal.h"
+#include "platform/qtpolltimer.h"
+#include "sim/virtualpanel.h"
 #include "site/protocolbuttonsfile.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/statuswindow.h"
@@ -248,7 +251,8 @@ TEST_F(MainWindow, AStoredPortThatIsGoneIsNamedWhenATransferStarts)
     const std::string& text = Dialogs.Messages[0].Text;
     EXPECT_EQ(text.rfind("Cannot open serial port", 0), 0u);
     EXPECT_NE(text.find("ttyUSB7"), std::string::npos);
-    EXPECT_NE(text.find("this machine has no such port"), std::string::npos);
+    EXPECT_NE(text.find("there is no such device"), std::string::npos);
+    EXPECT_NE(text.find("This machine has no port of that name"), std::string::npos);
     EXPECT_FALSE(Form->StatusWindow().isVisible());
 
     // Choosing the simulated panel stores it.
@@ -257,6 +261,42 @@ TEST_F(MainWindow, AStoredPortThatIsGoneIsNamedWhenATransferStarts)
     EXPECT_EQ(Form->PortName(), "sim");
     EXPECT_EQ(Store.Values["PortName"], "sim");
     EXPECT_EQ(Store.Values["Port"], "0");
+}
+
+// A serial line that vanishes in the middle of a load (an adapter pulled out): the transfer ends at
+// once with one message naming the port, and what was loaded stays.
+TEST_F(MainWindow, ALostLineEndsTheTransferAtOnceAndSaysWhy)
+{
+    auto terminal = std::make_unique<TPseudoTerminal>();
+    ASSERT_TRUE(terminal->Create()) << terminal->ErrorText();
+    TVirtualPanel panel;
+    TQtPollTimer panelTimer;
+    panelTimer.PollOnReadyRead(*terminal);
+    ASSERT_TRUE(panel.Attach(*terminal));
+    panel.SetPollTimer(&panelTimer);
+    panel.SetPacing({true, 9600, 5}); // a whole load takes about twenty seconds
+    const std::string port = terminal->SlavePath();
+    Store.Values["PortName"] = port;
+    Start();
+
+    QTest::mouseClick(Find<QToolButton>("btnLoadAllFromPanel"), Qt::LeftButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (panel.AnsweredFrames('I') < 5 && clock.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(panel.AnsweredFrames('I'), 5);
+    panel.SetPollTimer(nullptr);
+    panel.Detach();
+    terminal.reset(); // the line is gone
+    clock.restart();
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u) << Dialogs.Messages.back().Text;
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkError);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("The serial port " + port + " was lost"), std::string::npos)
+        << Dialogs.Messages[0].Text;
+    EXPECT_FALSE(Form->StatusWindow().isVisible());
+    EXPECT_FALSE(Form->PanelComms().IsOpen());
 }
 
 TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItBack)
