@@ -36,6 +36,26 @@ void TSigUndoHistory::OnPrepare(TSigFileUndoAction)
         fOpen = TStep{};
 }
 
+void TSigUndoHistory::BeginStep()
+{
+    const bool outermost = fMode == TMode::Editing && fBracketDepth == 0;
+    OnPrepare(TSigFileUndoAction::undoValue);
+    if (outermost)
+        fOpen.Explicit = true;
+}
+
+bool TSigUndoHistory::JoinsLastStep(const TStep& pStep) const
+{
+    if (!fMergeRepeatedEdits || fMergeBarrier || pStep.Explicit || fUndo.empty() || pStep.Records.size() != 1)
+        return false;
+    const TStep& last = fUndo.back();
+    if (last.Explicit || last.Id == fSavedId || last.Records.size() != 1)
+        return false;
+    const TRecord& a = last.Records.front();
+    const TRecord& b = pStep.Records.front();
+    return a.Object == b.Object && a.Action == TSigFileUndoAction::undoValue && b.Action == a.Action;
+}
+
 void TSigUndoHistory::OnComplete(TSigFileUndoAction)
 {
     if (fMode != TMode::Editing || fBracketDepth == 0)
@@ -44,6 +64,12 @@ void TSigUndoHistory::OnComplete(TSigFileUndoAction)
         return;
     if (fOpen.Records.empty())
         return;
+    if (JoinsLastStep(fOpen)) {
+        // The last step keeps the value from before the first of the edits: undoing it goes back there.
+        fOpen = TStep{};
+        return;
+    }
+    fMergeBarrier = false;
     fOpen.Id = fNextId++;
     fUndo.push_back(std::move(fOpen));
     fOpen = TStep{};
@@ -62,6 +88,8 @@ void TSigUndoHistory::OnUndoRecord(TSigBaseProperty* pObject, TSigFileUndoAction
     }
     if (fMode == TMode::Undoing)
         return; // replays emit redo records, never undo records
+    if (fDerivedDepth > 0)
+        return;
     if (!fRedo.empty()) {
         fRedo.clear();
         Changed();
@@ -71,8 +99,11 @@ void TSigUndoHistory::OnUndoRecord(TSigBaseProperty* pObject, TSigFileUndoAction
         return;
     }
     TStep step;
-    step.Id = fNextId++;
     step.Records.push_back({pObject, pAction, pText});
+    if (JoinsLastStep(step))
+        return;
+    fMergeBarrier = false;
+    step.Id = fNextId++;
     fUndo.push_back(std::move(step));
     Changed();
 }
@@ -105,6 +136,7 @@ void TSigUndoHistory::Replay(std::vector<TStep>& pFrom, std::vector<TStep>& pTo,
         throw;
     }
     fMode = TMode::Editing;
+    fMergeBarrier = true;
     if (pMode == TMode::Undoing)
         fRoot->OnCompleteUndo();
     else
@@ -130,6 +162,7 @@ void TSigUndoHistory::Clear()
     fRedo.clear();
     fOpen = TStep{};
     fBracketDepth = 0;
+    fSavedId = 0; // a renewed or opened document is at its saved state
     Changed();
 }
 

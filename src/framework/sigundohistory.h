@@ -29,6 +29,22 @@ public:
     void Redo();
     void Clear();
 
+    // Everything recorded between BeginStep and the matching EndStep is one step (steps nest; the
+    // outermost bracket decides).
+    void BeginStep();
+    void EndStep() { OnComplete(TSigFileUndoAction::undoValue); }
+
+    // Edits made between BeginDerivedEdits and EndDerivedEdits are not recorded: values the program
+    // computes again from others whenever it needs them (a list's indexes), whose records would only
+    // empty the redo history.
+    void BeginDerivedEdits() { ++fDerivedDepth; }
+    void EndDerivedEdits() { fDerivedDepth = fDerivedDepth > 0 ? fDerivedDepth - 1 : 0; }
+
+    // With merging on, an edit of the same value as the step before (and nothing else) joins that step,
+    // so typing a name or stepping a time is undone in one go. A step made with BeginStep, the saved
+    // state and an undone step are never merged into.
+    void SetMergeRepeatedEdits(bool Value) { fMergeRepeatedEdits = Value; }
+
     // Remembers the present state as the saved one; AtSavedState tells whether undo and redo have
     // brought the document back to it.
     void MarkSaved();
@@ -46,6 +62,7 @@ private:
     struct TStep {
         std::uint64_t Id = 0;
         std::vector<TRecord> Records;
+        bool Explicit = false; // made with BeginStep
     };
     enum class TMode : std::uint8_t { Editing, Undoing, Redoing };
 
@@ -55,6 +72,8 @@ private:
     void OnRedoRecord(TSigBaseProperty* pObject, TSigFileUndoAction pAction, const std::string& pText);
     void Replay(std::vector<TStep>& pFrom, std::vector<TStep>& pTo, TMode pMode);
     void Changed();
+    // Whether the step just completed (one value edit) may join the last step of the history.
+    bool JoinsLastStep(const TStep& pStep) const;
 
     TSigBaseProperty* fRoot;
     std::vector<TStep> fUndo;
@@ -65,6 +84,9 @@ private:
     TMode fMode = TMode::Editing;
     std::uint64_t fNextId = 1;
     std::uint64_t fSavedId = 0;
+    bool fMergeRepeatedEdits = false;
+    int fDerivedDepth = 0;
+    bool fMergeBarrier = false; // set by undo and redo: the next edit starts a step of its own
     std::function<void()> fOnChange;
 };
 

@@ -189,6 +189,13 @@ void TMainForm::BuildLink()
     fPanelComms.SetWaitHost(&fWaitHost);
     fHost = std::make_unique<TMainFormHost>(*this);
     fTransfers = std::make_unique<TTransferControl>(fPanelComms, *fHost);
+    // A transfer is one undo step: what a load brings is undone in one go.
+    fTransfers->SetOnTransferEnd([this](TTransferOutcome) {
+        if (fTransferStepOpen) {
+            fTransferStepOpen = false;
+            EndUndoStep();
+        }
+    });
 }
 
 void TMainForm::BuildToolBar()
@@ -321,8 +328,8 @@ void TMainForm::BuildPages()
         fConfigPages->addTab(page, QString::fromLatin1(info.Caption));
     }
     fConfigPages->setTabVisible(kPageNotUsedNow, false);
-    fLanguagePage->SetOnUploadTexts([this] { fTransfers->ReadFlashBtnClick(); });
-    fLanguagePage->SetOnDownloadTexts([this] { fTransfers->WriteStringsClick(); });
+    fLanguagePage->SetOnUploadTexts([this] { RunTransfer([this] { fTransfers->ReadFlashBtnClick(); }); });
+    fLanguagePage->SetOnDownloadTexts([this] { RunTransfer([this] { fTransfers->WriteStringsClick(); }); });
     connect(fConfigPages, &QTabWidget::currentChanged, this, [this] {
         if (!fLoading)
             ConfigPagesChange();
@@ -373,6 +380,19 @@ void TMainForm::BuildMenus()
         });
         fFileHistory[static_cast<std::size_t>(i)] = entry;
     }
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    fEditUndo = edit->addAction(QStringLiteral("&Undo"));
+    fEditUndo->setObjectName(QStringLiteral("EditUndo"));
+    fEditUndo->setShortcut(QKeySequence::Undo);
+    fEditUndo->setEnabled(false);
+    connect(fEditUndo, &QAction::triggered, this, &TMainForm::EditUndo);
+    fEditRedo = edit->addAction(QStringLiteral("&Redo"));
+    fEditRedo->setObjectName(QStringLiteral("EditRedo"));
+    fEditRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    fEditRedo->setEnabled(false);
+    connect(fEditRedo, &QAction::triggered, this, &TMainForm::EditRedo);
 
     QMenu* import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("ImportMenu"));
@@ -432,10 +452,18 @@ void TMainForm::FormInitialise()
     fSaveDialog.SetFilter("krn files (*.krn)|*.krn");
     fSaveDialog.SetDefaultExt(".KRN");
     fSaveDialog.SetSigRegistry(fRegistry.get());
-    fSaveDialog.SetOnHistoryChange([this] { RebuildHistoryMenu(); });
+    fSaveDialog.SetOnHistoryChange([this] {
+        // A file was saved or opened: this is the state undo comes back to.
+        if (fUndo)
+            fUndo->MarkSaved();
+        RebuildHistoryMenu();
+    });
     site.SetSaveDialog(&fSaveDialog);
     site.SetEditor(this);
     site.SetOnDirtyChange([this](TSigBaseProperty*, bool pDirty) { fBtnSave->setEnabled(pDirty); });
+    fUndo = std::make_unique<TSigUndoHistory>(&site);
+    fUndo->SetMergeRepeatedEdits(true);
+    fUndo->SetOnChange([this] { UndoHistoryChanged(); });
     fPgmData.SetMAX_CE_EVENTS(16);
     site.SetOnNew([this](TSigFileProperty*) { SiteDocumentReset(); });
     site.SetOnLoad([this](TSigFileProperty*, bool&, const std::string&) { SiteDocumentReset(); });
@@ -576,9 +604,20 @@ void TMainForm::FileSaveAs()
 
 void TMainForm::ImportZYL()
 {
+    TSiteFile& site = SiteFile();
+    if (!site.New())
+        return;
+    TSigFileChoice choice;
+    choice.Filter = kZYLImportFilter;
+    if (!fDialogs->ExecuteOpen(choice))
+        return;
     TWindowImportHost host(*this);
-    TZYLImport import(SiteFile(), host, &fDeviceNames);
-    const TZYLImportResult result = import.Execute();
+    TZYLImport import(site, host, &fDeviceNames);
+    TZYLImportResult result;
+    {
+        const TUndoStep step(*this); // the whole import is undone in one go
+        result = import.ImportFile(choice.FileName);
+    }
     fSummaryPage->ClearEnableChanges();
     if (!result.Problems.empty()) {
         std::string text;
@@ -755,11 +794,16 @@ void TMainForm::RefreshLoopPages()
 void TMainForm::RebuildDeviceNames()
 {
     TSiteFile& site = SiteFile();
+    // The name indexes the rebuild writes into the devices follow from the names: no undo step of their own.
+    if (fUndo)
+        fUndo->BeginDerivedEdits();
     try {
         fDeviceNames.Rebuild_List(*site.ZYLLoop1(), *site.ZYLLoop2());
     } catch (const ESigError& e) {
         fDialogs->ShowMessage(TMessageKind::mkError, e.what());
     }
+    if (fUndo)
+        fUndo->EndDerivedEdits();
     fHost->SetDeviceNames(fDeviceNames.Names());
 }
 
@@ -896,6 +940,56 @@ void TMainForm::btnPrintClick()
         fOnPrint();
 }
 
+void TMainForm::BeginUndoStep()
+{
+    fUndo->BeginStep();
+}
+
+void TMainForm::EndUndoStep()
+{
+    fUndo->EndStep();
+}
+
+void TMainForm::UndoHistoryChanged()
+{
+    fEditUndo->setEnabled(fUndo->CanUndo());
+    fEditRedo->setEnabled(fUndo->CanRedo());
+}
+
+void TMainForm::EditUndo()
+{
+    if (!fUndo->CanUndo() || TransferRunning())
+        return;
+    fUndo->Undo();
+    AfterUndoOrRedo();
+}
+
+void TMainForm::EditRedo()
+{
+    if (!fUndo->CanRedo() || TransferRunning())
+        return;
+    fUndo->Redo();
+    AfterUndoOrRedo();
+}
+
+void TMainForm::AfterUndoOrRedo()
+{
+    TSiteFile& site = SiteFile();
+    // The protocol and the panel number may have come back too.
+    const int page = ActivePageIndex();
+    {
+        const bool loading = fLoading;
+        fLoading = true;
+        fPanelNumber->SetValue(std::clamp(site.PanelNumber(), 1, 8));
+        fLoading = loading;
+    }
+    fPanelComms.SetPanelNumber(fPanelNumber->Value());
+    RefreshProtocolControls();
+    SetActivePageIndex(page);
+    UpdateTransferButtons();
+    site.SetIsDirty(!fUndo->AtSavedState());
+}
+
 std::optional<int> TMainForm::ChooseDevice(int)
 {
     return std::nullopt;
@@ -965,26 +1059,40 @@ void TMainForm::PrepareBuiltInPanelForSave()
         fBuiltIn->Panel().Memory().SetProtocol(SiteFile().SystemType());
 }
 
+void TMainForm::RunTransfer(const std::function<void()>& pStart)
+{
+    if (TransferRunning())
+        return;
+    BeginUndoStep();
+    fTransferStepOpen = true;
+    pStart();
+    if (!TransferRunning() && fTransferStepOpen) {
+        // Refused before it started (a question answered No, a delay over the limit).
+        fTransferStepOpen = false;
+        EndUndoStep();
+    }
+}
+
 void TMainForm::LoadAllClick()
 {
-    fTransfers->btnLoadAllFromPanelClick();
+    RunTransfer([this] { fTransfers->btnLoadAllFromPanelClick(); });
 }
 
 void TMainForm::SaveAllClick()
 {
     PrepareBuiltInPanelForSave();
-    fTransfers->btnSaveAllToPanelClick();
+    RunTransfer([this] { fTransfers->btnSaveAllToPanelClick(); });
 }
 
 void TMainForm::LoadFromPanelClick()
 {
-    fTransfers->btnLoadFromPanelClick();
+    RunTransfer([this] { fTransfers->btnLoadFromPanelClick(); });
 }
 
 void TMainForm::SaveToPanelClick()
 {
     PrepareBuiltInPanelForSave();
-    fTransfers->btnSavetoPanelClick();
+    RunTransfer([this] { fTransfers->btnSavetoPanelClick(); });
 }
 
 } // namespace krn

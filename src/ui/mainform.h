@@ -5,6 +5,7 @@
 #include "framework/sigfileproperty.h"
 #include "framework/sigregistry.h"
 #include "framework/sigsavedialog.h"
+#include "framework/sigundohistory.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
 #include "platform/qtwaithost.h"
@@ -181,6 +182,13 @@ public:
     void RefreshLoopPages() override;
     std::optional<int> ChooseDevice(int pLoop) override;
     void ClearLinkText() override;
+    void BeginUndoStep() override;
+    void EndUndoStep() override;
+
+    // ---- undo and redo --------------------------------------------------------------------------------
+    TSigUndoHistory& UndoHistory() { return *fUndo; }
+    void EditUndo();
+    void EditRedo();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -196,7 +204,12 @@ private:
     void ApplyTransferButtons(const TTransferButtons& pButtons);
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
+    void UndoHistoryChanged();
+    // After an undo or a redo: the pages show the document, which is clean again at its saved state.
+    void AfterUndoOrRedo();
     std::vector<TSerialPortEntry> MachinePorts() const;
+    // Starts a transfer as one undo step (closed when it ends).
+    void RunTransfer(const std::function<void()>& pStart);
     // Before a save to the simulated panel: it takes the document's protocol.
     void PrepareBuiltInPanelForSave();
     std::vector<TConfigPage*> AllPages() const;
@@ -209,6 +222,7 @@ private:
     TPgmData fPgmData;
     TSigSaveDialog fSaveDialog;
     std::unique_ptr<TProtocolButtonsFile> fProtocolButtonsFile;
+    std::unique_ptr<TSigUndoHistory> fUndo;
     TDeviceNameList fDeviceNames;
 
     // The panel link: the serial port of the machine or the simulated panel, behind one device.
@@ -257,6 +271,8 @@ private:
     QAction* fFilePrintPreview = nullptr;
     std::array<QAction*, TSigRegistry::kHistorySize> fFileHistory{};
     QAction* fVANTProtocol = nullptr;
+    QAction* fEditUndo = nullptr;
+    QAction* fEditRedo = nullptr;
     QAction* fHelpContents = nullptr;
 
     // Dialogs and the rest.
@@ -272,6 +288,7 @@ private:
     bool fLoading = true;
     bool fShown = false;
     bool fDiagnosticsVisible = false;
+    bool fTransferStepOpen = false;
     int fHelpContext = kDefaultHelpContext;
 };
 

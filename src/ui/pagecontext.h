@@ -57,6 +57,23 @@ public:
     virtual std::optional<int> ChooseDevice(int Loop) = 0;
     // Empties the text the panel link has received in plain-text mode (the event log's "Clear Display").
     virtual void ClearLinkText() = 0;
+
+    // ---- undo ---------------------------------------------------------------------------------------
+    // The edits made between the two calls are undone in one step (see TUndoStep).
+    virtual void BeginUndoStep() = 0;
+    virtual void EndUndoStep() = 0;
+};
+
+// Makes every edit of the document during its life one undo step: a device placed, a dialog accepted.
+class TUndoStep {
+public:
+    explicit TUndoStep(TPageContext& pContext) : fContext(pContext) { fContext.BeginUndoStep(); }
+    ~TUndoStep() { fContext.EndUndoStep(); }
+    TUndoStep(const TUndoStep&) = delete;
+    TUndoStep& operator=(const TUndoStep&) = delete;
+
+private:
+    TPageContext& fContext;
 };
 
 } // namespace krn

@@ -136,4 +136,45 @@ TEST(UndoHistory, NewEditEmptiesRedoAndSavedStateIsTracked)
     EXPECT_FALSE(history.CanUndo()) << "undoClearUndoList empties both histories";
 }
 
+TEST(UndoHistory, RepeatedEditsOfOneValueAreOneStepExplicitStepsStayWhole)
+{
+    auto doc = NewRoot<TTestDocument>();
+    doc->ZoneList->SetMax(1);
+    TSigTextProperty* first = doc->ZoneList->Zone(0)->Name;
+    TSigTextProperty* second = doc->ZoneList->Zone(1)->Name;
+    first->SetValue("Old");
+    TSigUndoHistory history(doc.get());
+    history.SetMergeRepeatedEdits(true);
+
+    for (const char* typed : {"K", "Ki", "Kit"})
+        first->SetValue(typed);
+    EXPECT_EQ(history.UndoCount(), 1) << "typing one name is one step";
+    second->SetValue("Hall");
+    first->SetValue("Kitchen");
+    EXPECT_EQ(history.UndoCount(), 3) << "another value in between starts a new step";
+
+    history.MarkSaved();
+    first->SetValue("Kitchen 2");
+    EXPECT_EQ(history.UndoCount(), 4) << "the saved state is never merged into";
+
+    history.BeginStep();
+    second->SetValue("Hall A");
+    history.EndStep();
+    history.BeginStep();
+    second->SetValue("Hall B");
+    history.EndStep();
+    EXPECT_EQ(history.UndoCount(), 6) << "explicit steps stay whole";
+
+    history.Undo();
+    second->SetValue("Hall C");
+    EXPECT_EQ(history.UndoCount(), 6) << "an undone step is not merged into";
+
+    while (history.CanUndo())
+        history.Undo();
+    EXPECT_EQ(first->Value(), "Old");
+    EXPECT_EQ(second->Value(), "");
+    history.Redo();
+    EXPECT_EQ(first->Value(), "Kit");
+}
+
 } // namespace

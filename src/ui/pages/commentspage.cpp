@@ -37,7 +37,12 @@ void TCommentsPage::TextChanged()
 {
     if (Filling())
         return;
-    Context().SiteFile().Comments()->SetText(FromQString(fEditor->toPlainText()));
+    std::vector<std::string> lines;
+    const QString text = fEditor->toPlainText();
+    if (!text.isEmpty())
+        for (const QString& line : text.split(u'\n'))
+            lines.push_back(FromQString(line));
+    Context().SiteFile().Comments()->AssignFrom(lines);
 }
 
 } // namespace krn
