@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -156,6 +157,15 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
         if (auto* page = qobject_cast<TConfigPage*>(fConfigPages->currentWidget()))
             page->EnforceNameLengths();
     });
+
+    std::string recoveryFolder = fOptions.RecoveryFolder;
+    if (recoveryFolder.empty())
+        recoveryFolder = PathFromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    fRecovery = std::make_unique<TRecoveryFile>(recoveryFolder);
+    fRecoveryTimer = new QTimer(this);
+    fRecoveryTimer->setObjectName(QStringLiteral("RecoveryTimer"));
+    fRecoveryTimer->setInterval(kRecoveryIntervalMs);
+    connect(fRecoveryTimer, &QTimer::timeout, this, &TMainForm::WriteRecovery);
 
     // The designed client area, widened when the page tabs need more to show in one row.
     const int tabs = fConfigPages->tabBar()->sizeHint().width() + 8;
@@ -456,6 +466,8 @@ void TMainForm::FormInitialise()
         // A file was saved or opened: this is the state undo comes back to.
         if (fUndo)
             fUndo->MarkSaved();
+        if (!SiteFile().IsDirty())
+            fRecovery->Remove();
         RebuildHistoryMenu();
     });
     site.SetSaveDialog(&fSaveDialog);
@@ -465,7 +477,10 @@ void TMainForm::FormInitialise()
     fUndo->SetMergeRepeatedEdits(true);
     fUndo->SetOnChange([this] { UndoHistoryChanged(); });
     fPgmData.SetMAX_CE_EVENTS(16);
-    site.SetOnNew([this](TSigFileProperty*) { SiteDocumentReset(); });
+    site.SetOnNew([this](TSigFileProperty*) {
+        fRecovery->Remove();
+        SiteDocumentReset();
+    });
     site.SetOnLoad([this](TSigFileProperty*, bool&, const std::string&) { SiteDocumentReset(); });
     SetNoOfLoops(2);
     RebuildHistoryMenu();
@@ -496,6 +511,10 @@ void TMainForm::FormShow()
     fPanelComms.SetPanelNumber(fPanelNumber->Value());
     ShowPortInStatusBar();
 
+    // A copy left by a run that ended without closing the window (the start renews the document, which
+    // removes the file: it is offered once the window is ready).
+    const std::optional<TRecoveryFile::TRecovered> recovered = fRecovery->Read();
+
     auto guarded = [this](const char* pCode, const std::function<void()>& pStep) {
         try {
             pStep();
@@ -517,6 +536,51 @@ void TMainForm::FormShow()
     fTimer1->start();
     fTimer2->start();
     fTimer3->start();
+    fRecoveryTimer->start();
+    if (recovered)
+        OfferRecovery(*recovered);
+}
+
+void TMainForm::OfferRecovery(const TRecoveryFile::TRecovered& pRecovered)
+{
+    const std::string name = pRecovered.FileName.empty() ? "<No Name>" : pRecovered.FileName;
+    const std::string question = "The last run of KRN Programming Tools ended while a document had changes that "
+                                 "were not saved:\n\n" +
+                                 name + "\n\nRestore it? No discards the changes.";
+    if (!fDialogs->AskYesNo(TMessageKind::mkConfirmation, question)) {
+        fRecovery->Remove();
+        return;
+    }
+    TSiteFile& site = SiteFile();
+    site.ClearErrorList();
+    const bool ok = site.LoadFromLines(pRecovered.Lines);
+    if (!ok) {
+        ShowLoadProblems(false);
+        site.New();
+        fRecovery->Remove();
+        return;
+    }
+    // The restored document is the one it was: its file's name, and changes still to be saved.
+    site.SetFileName(pRecovered.FileName);
+    SiteDocumentReset();
+    fUndo->Clear();
+    site.SetIsDirty(true);
+    site.RefreshCaption();
+    WriteRecovery();
+}
+
+void TMainForm::WriteRecovery()
+{
+    TSiteFile& site = SiteFile();
+    if (!site.IsDirty() || TransferRunning())
+        return;
+    // Writing the document's text marks it clean: the mark is put back, the Save button never sees it.
+    const QSignalBlocker block(fBtnSave);
+    const TSigLines lines = site.SaveToLines();
+    site.SetIsDirty(true);
+    const std::string error = fRecovery->Write(lines, site.FileName());
+    if (!error.empty())
+        statusBar()->showMessage(QStringLiteral("The recovery copy could not be written: ") + ToQString(error), 10000);
 }
 
 void TMainForm::showEvent(QShowEvent* pEvent)
@@ -536,6 +600,7 @@ void TMainForm::closeEvent(QCloseEvent* pEvent)
         pEvent->ignore();
         return;
     }
+    fRecovery->Remove(); // a normal exit: nothing to recover
     pEvent->accept();
 }
 

@@ -15,6 +15,7 @@
 #include "site/protocolbuttonsfile.h"
 #include "ui/pagecontext.h"
 #include "ui/pagetable.h"
+#include "ui/recovery.h"
 #include "ui/uidialogs.h"
 
 #include <QMainWindow>
@@ -64,6 +65,8 @@ struct TMainFormOptions {
     ISigSettingsStore* Settings = nullptr;
     std::string ProtocolButtonsPath;
     std::function<std::vector<TSerialPortEntry>()> SerialPorts;
+    // Where the recovery copy of an unsaved document is kept (empty: the user's application data folder).
+    std::string RecoveryFolder;
 };
 
 // The main window: the tool bar with the document and panel transfer buttons and the panel number,
@@ -185,6 +188,12 @@ public:
     void BeginUndoStep() override;
     void EndUndoStep() override;
 
+    // ---- crash recovery ----------------------------------------------------------------------------------
+    static constexpr int kRecoveryIntervalMs = 60000;
+    TRecoveryFile& Recovery() { return *fRecovery; }
+    // Writes the recovery copy when the document has unsaved changes (every minute).
+    void WriteRecovery();
+
     // ---- undo and redo --------------------------------------------------------------------------------
     TSigUndoHistory& UndoHistory() { return *fUndo; }
     void EditUndo();
@@ -205,6 +214,8 @@ private:
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
     void UndoHistoryChanged();
+    // At start-up: a recovery copy left by a run that did not end normally is offered.
+    void OfferRecovery(const TRecoveryFile::TRecovered& pRecovered);
     // After an undo or a redo: the pages show the document, which is clean again at its saved state.
     void AfterUndoOrRedo();
     std::vector<TSerialPortEntry> MachinePorts() const;
@@ -223,6 +234,7 @@ private:
     TSigSaveDialog fSaveDialog;
     std::unique_ptr<TProtocolButtonsFile> fProtocolButtonsFile;
     std::unique_ptr<TSigUndoHistory> fUndo;
+    std::unique_ptr<TRecoveryFile> fRecovery;
     TDeviceNameList fDeviceNames;
 
     // The panel link: the serial port of the machine or the simulated panel, behind one device.
@@ -282,6 +294,7 @@ private:
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
     QTimer* fTimer3 = nullptr;
+    QTimer* fRecoveryTimer = nullptr;
     std::function<void()> fOnPrint;
 
     bool FCodeOK = true;

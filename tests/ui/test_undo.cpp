@@ -110,3 +110,63 @@ TEST_F(UndoRedo, AWholeLoadFromThePanelIsOneStep)
 
 } // namespace
 } // namespace krn
+
+namespace krn {
+namespace {
+
+class Recovery : public testing::TWindowTest {};
+
+TEST_F(Recovery, AnUnsavedDocumentComesBackAfterACrash)
+{
+    Start();
+    const std::string file = PathOf("hall.krn");
+    Dialogs.Files = {file};
+    Site().SetClientName("Riverside Hall");
+    Form->FileSaveAs();
+    Site().ZoneList()->GetZone(3)->SetName("Boiler House");
+    Site().SetQuiescentString("Riverside");
+    EXPECT_FALSE(Form->Recovery().Exists()) << "nothing is written before the minute is up";
+    Form->WriteRecovery();
+    ASSERT_TRUE(Form->Recovery().Exists());
+    EXPECT_TRUE(Site().IsDirty()) << "writing the copy leaves the document as it was";
+    TSigLines expected = Site().SaveToLines();
+    Site().SetIsDirty(true);
+
+    Form.reset(); // the program ends without closing its window
+    ASSERT_TRUE(std::filesystem::exists(PathOf("recovery") + "/recovery.krn"));
+    Dialogs.YesNo = {true};
+    Start();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_NE(Dialogs.Questions[0].find(file), std::string::npos);
+    EXPECT_EQ(Site().ZoneList()->GetZone(3)->Name(), "Boiler House");
+    EXPECT_EQ(Site().FileName(), file);
+    EXPECT_TRUE(Site().IsDirty());
+    EXPECT_EQ(Form->windowTitle().toStdString(), "KRN Programming Tools 6.9 - hall.krn *");
+    EXPECT_EQ(Site().SaveToLines(), expected);
+    Site().SetIsDirty(true);
+
+    // Saving it removes the copy; so does a normal exit.
+    Form->FileSave();
+    EXPECT_FALSE(Form->Recovery().Exists());
+}
+
+TEST_F(Recovery, ACopyDeclinedAtStartIsDiscardedAndANormalExitLeavesNone)
+{
+    Start();
+    Site().SetClientName("Riverside Hall");
+    Form->WriteRecovery();
+    Form.reset();
+    Dialogs.YesNo = {false};
+    Start();
+    EXPECT_EQ(Site().ClientName(), "");
+    EXPECT_FALSE(Form->Recovery().Exists());
+
+    Site().SetClientName("Another");
+    Form->WriteRecovery();
+    Dialogs.Prompt = {TSigPromptResult::prNo};
+    Form->close();
+    EXPECT_FALSE(Form->Recovery().Exists());
+}
+
+} // namespace
+} // namespace krn

@@ -143,6 +143,7 @@ protected:
         options.Settings = &Store;
         options.ProtocolButtonsPath = pCatalogue;
         options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
+        options.RecoveryFolder = PathOf("recovery");
         Form = std::make_unique<TMainForm>(options);
         Form->FormInitialise();
         Form->show();
