@@ -14,6 +14,7 @@
 #include "platform/qtwaithost.h"
 #include "sim/virtualpanel.h"
 #include "site/protocolbuttonsfile.h"
+#include "site/sitecompare.h"
 #include "site/sitefile.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ namespace {
 const char* const kPanelUsage =
     "Usage: krntools panel load PORT -o FILE.krn [--panel N] [--section SECTION]\n"
     "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date]\n"
+    "       krntools panel diff FILE.krn PORT [--panel N] [--section SECTION]\n"
     "\n"
     "Loads the configuration of a KRN panel into a site document, or saves a site document to the panel,\n"
     "over a serial port, as the desktop tool's load and save buttons do.\n"
@@ -48,6 +50,9 @@ const char* const kPanelUsage =
     "load  reads the panel into FILE.krn. When FILE.krn exists, the sections read replace those of the\n"
     "      document and everything else in it stays; otherwise a new document is written.\n"
     "save  writes FILE.krn into the panel; the file itself is not changed.\n"
+    "diff  reads the panel (as load does) and lists where it differs from FILE.krn, one difference a line:\n"
+    "      page, section, item, the document's value and the panel's, separated by tabs. FILE.krn is not\n"
+    "      changed. Exit status 0 when the panel holds the document, 1 when they differ, 2 on an error.\n"
     "\n"
     "PORT is a serial port by its name (ttyUSB0, COM3) or path (/dev/ttyUSB0, a pseudo-terminal such as\n"
     "/dev/pts/3), or \"sim\" for a virtual panel inside this program (a new panel of the document's\n"
@@ -93,6 +98,7 @@ constexpr std::array<TSection, 10> kSections = {{
 
 struct TPanelOptions {
     bool Save = false;
+    bool Diff = false;
     std::string Port;
     std::string File;
     std::optional<int> Panel;
@@ -161,12 +167,20 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
             o.Section = value;
         }
     }
-    if (positional.empty() || (positional[0] != "load" && positional[0] != "save")) {
-        pErr << "krntools panel: say 'load' or 'save'\n";
+    if (positional.empty() || (positional[0] != "load" && positional[0] != "save" && positional[0] != "diff")) {
+        pErr << "krntools panel: say 'load', 'save' or 'diff'\n";
         return false;
     }
     o.Save = positional[0] == "save";
-    if (o.Save) {
+    o.Diff = positional[0] == "diff";
+    if (o.Diff) {
+        if (positional.size() != 3 || output || o.Yes || o.SendDate) {
+            pErr << "krntools panel: diff takes FILE.krn and PORT\n";
+            return false;
+        }
+        o.File = positional[1];
+        o.Port = positional[2];
+    } else if (o.Save) {
         if (positional.size() != 3 || output) {
             pErr << "krntools panel: save takes FILE.krn and PORT\n";
             return false;
@@ -430,18 +444,27 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     }
 
     const std::unique_ptr<QCoreApplication> ownApp = NewApplicationIfNone();
+    // A comparison that cannot be made is an error of its own (2): 1 means the panel differs.
+    const int failure = o.Diff ? kExitUsage : kExitFailure;
 
     TProtocolButtonsFile catalogue;
     if (!LoadCatalogue(catalogue, pErr))
-        return kExitFailure;
+        return failure;
 
     // The document: the file to save, or the file to load into (a new document when there is none).
     auto site = NewRoot<TSiteFile>();
     site->New();
     std::error_code ec;
-    if (o.Save || std::filesystem::exists(o.File, ec)) {
+    if (o.Save || o.Diff || std::filesystem::exists(o.File, ec)) {
         if (!LoadDocument(*site, o.File, "panel", pErr))
-            return kExitFailure;
+            return failure;
+    }
+    // A comparison loads into a copy of the document and compares the two afterwards.
+    std::unique_ptr<TSiteFile> document;
+    if (o.Diff) {
+        document = std::move(site);
+        site = NewRoot<TSiteFile>();
+        site->LoadFromLines(document->SaveToLines());
     }
 
 #ifndef Q_OS_WIN
@@ -459,8 +482,10 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         host.RefreshControls(); // as opening a document does: the device name list from both loops
     } catch (const ESigError& e) {
         pErr << "krntools panel: " << SigCp1252ToUtf8(e.what()) << "\n";
-        return kExitFailure;
+        return failure;
     }
+    if (o.Diff)
+        site->SetIsDirty(false); // the copy's changes from here on are what the panel holds differently
 
     TKRNPanelComms link;
     ConfigureKRNPanelLink(link);
@@ -470,7 +495,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
         if (o.Port == "sim" || o.Port.rfind("sim:", 0) == 0) {
             if (!RunOnVirtualPanel(control, host, link, o, o.Port.size() > 4 ? o.Port.substr(4) : std::string(), pErr))
-                return kExitFailure;
+                return failure;
         } else {
             RunOnSerialPort(control, host, link, o);
         }
@@ -478,11 +503,20 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
 
     if (!outcome) {
         pErr << "krntools panel: nothing was transferred\n";
-        return kExitFailure;
+        return failure;
     }
     if (*outcome != TTransferOutcome::toCompleted || host.ErrorShown()) {
         pErr << "krntools panel: the transfer did not complete\n";
-        return kExitFailure;
+        return failure;
+    }
+    if (o.Diff) {
+        const std::vector<TSiteDifference> differences = CompareWithPanel(*document, *site);
+        for (const TSiteDifference& d : differences)
+            pOut << d.Page << "\t" << d.Section << "\t" << SigCp1252ToUtf8(d.Item) << "\t"
+                 << SigCp1252ToUtf8(d.DocumentValue) << "\t" << SigCp1252ToUtf8(d.PanelValue) << "\n";
+        pErr << "krntools panel: " << differences.size() << (differences.size() == 1 ? " difference" : " differences")
+             << " between " << o.File << " and panel " << host.PanelNumber() << std::endl;
+        return differences.empty() ? kExitOK : kExitFailure;
     }
     if (!o.Save && !SaveDocument(*site, o.File, "panel", pErr))
         return kExitFailure;

@@ -34,6 +34,11 @@ char CommandOf(const std::string& Record)
 
 TTransferControl::TTransferControl(TKRNPanelComms& Link, TTransferHost& Host) : fLink(Link), fHost(Host)
 {
+    AttachToLink();
+}
+
+void TTransferControl::AttachToLink()
+{
     fLink.SetOnTick([this] { PanelCommsTick(); });
     fLink.SetOnHandshakeReceived([this] { PanelCommsHandshakeReceived(); });
     fLink.SetOnPacketReceived([this](char c, const std::string& p) { PanelCommsPacketReceived(c, p); });

@@ -69,6 +69,9 @@ public:
     TTransferControl& operator=(const TTransferControl&) = delete;
 
     TKRNPanelComms& Link() { return fLink; }
+    // Installs the control as the link's handler again (the constructor does it), after another control
+    // on the same link has been used and destroyed.
+    void AttachToLink();
     TTransferHost& Host() { return fHost; }
 
     // ---- transfer state ------------------------------------------------------------------------------

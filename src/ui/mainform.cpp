@@ -7,7 +7,10 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "site/zylimport.h"
+#include "site/sitecompare.h"
+#include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/comparewindow.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainformhost.h"
 #include "ui/pages/cepage.h"
@@ -128,7 +131,12 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     BuildMenus();
 
     fStatus = new TfrmStatus(this);
-    fStatus->SetOnCancel([this] { fTransfers->CancelClick(); });
+    fStatus->SetOnCancel([this] { ActiveTransfers().CancelClick(); });
+    fCompare = new TfrmCompare(this);
+    fCompare->SetOnShowPage([this](int pPage) {
+        SetActivePageIndex(pPage);
+        activateWindow();
+    });
     fAbout = new TAboutBox(this);
     fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
 
@@ -404,6 +412,14 @@ void TMainForm::BuildMenus()
     fEditRedo->setEnabled(false);
     connect(fEditRedo, &QAction::triggered, this, &TMainForm::EditRedo);
 
+    QMenu* device = bar->addMenu(QStringLiteral("&Device"));
+    device->setObjectName(QStringLiteral("DeviceMenu"));
+    QAction* compare = device->addAction(QStringLiteral("&Compare with Panel..."));
+    compare->setObjectName(QStringLiteral("DeviceCompare"));
+    compare->setShortcut(QKeySequence(QStringLiteral("Shift+F2")));
+    compare->setStatusTip(QStringLiteral("Load every section from the panel and list where it differs from the document"));
+    connect(compare, &QAction::triggered, this, &TMainForm::CompareWithPanel);
+
     QMenu* import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("ImportMenu"));
     add(import, QStringLiteral("ImportZYLFile"), QStringLiteral("Version 5 or earlier File..."), QKeySequence(),
@@ -574,10 +590,7 @@ void TMainForm::WriteRecovery()
     TSiteFile& site = SiteFile();
     if (!site.IsDirty() || TransferRunning())
         return;
-    // Writing the document's text marks it clean: the mark is put back, the Save button never sees it.
-    const QSignalBlocker block(fBtnSave);
-    const TSigLines lines = site.SaveToLines();
-    site.SetIsDirty(true);
+    const TSigLines lines = DocumentLines();
     const std::string error = fRecovery->Write(lines, site.FileName());
     if (!error.empty())
         statusBar()->showMessage(QStringLiteral("The recovery copy could not be written: ") + ToQString(error), 10000);
@@ -988,7 +1001,54 @@ void TMainForm::SetCodeOK(bool pValue)
 
 bool TMainForm::TransferRunning() const
 {
-    return fTransfers && fTransfers->Running();
+    return (fTransfers && fTransfers->Running()) || fCompareTransfers;
+}
+
+TSigLines TMainForm::DocumentLines()
+{
+    TSiteFile& site = SiteFile();
+    const bool dirty = site.IsDirty();
+    const QSignalBlocker block(fBtnSave);
+    const TSigLines lines = site.SaveToLines(); // marks the document clean: the mark is put back
+    site.SetIsDirty(dirty);
+    return lines;
+}
+
+void TMainForm::CompareWithPanel()
+{
+    if (TransferRunning())
+        return;
+    fCompareSite = NewRoot<TSiteFile>();
+    fCompareSite->LoadFromLines(DocumentLines());
+    fCompareHost = std::make_unique<TCompareHost>(*this, *fCompareSite);
+    fCompareHost->RefreshControls(); // the device name list of the copy
+    fCompareSite->SetIsDirty(false); // from here on, what changes is what the panel holds differently
+    fCompareTransfers = std::make_unique<TTransferControl>(fPanelComms, *fCompareHost);
+    fCompareTransfers->SetCodeOK(FCodeOK);
+    fCompareTransfers->SetOnTransferEnd([this](TTransferOutcome pOutcome) {
+        // The control that raises this is destroyed afterwards, from the event loop.
+        QTimer::singleShot(0, this, [this, pOutcome] { FinishCompare(pOutcome); });
+    });
+    fCompareTransfers->btnLoadAllFromPanelClick();
+    if (!fCompareTransfers->Running())
+        FinishCompare(std::nullopt);
+}
+
+void TMainForm::FinishCompare(std::optional<TTransferOutcome> pOutcome)
+{
+    fCompareTransfers.reset();
+    fTransfers->AttachToLink();
+    const auto& shown = fCompareHost->Messages();
+    const bool failed = std::any_of(shown.begin(), shown.end(), [](const TModelTransferHost::TMessage& m) {
+        return m.Kind == TMessageKind::mkError;
+    });
+    if (pOutcome == TTransferOutcome::toCompleted && !failed) {
+        fCompare->SetDifferences(krn::CompareWithPanel(SiteFile(), *fCompareSite), PanelNumber());
+        fCompare->show();
+        fCompare->raise();
+    }
+    fCompareHost.reset();
+    fCompareSite.reset();
 }
 
 void TMainForm::RevealDiagnostics()
@@ -1115,6 +1175,15 @@ std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const
     if (!listed)
         text += "\nThis machine has no port of that name: choose a port under Settings, Select Serial Port.";
     return text;
+}
+
+void TMainForm::ShowTransferMessage(TMessageKind pKind, const std::string& pText)
+{
+    static const std::string kCannotOpen = "Cannot open serial port";
+    if (pText.compare(0, kCannotOpen.size(), kCannotOpen) == 0)
+        fDialogs->ShowMessage(pKind, PortOpenFailureText(pText));
+    else
+        fDialogs->ShowMessage(pKind, pText);
 }
 
 void TMainForm::PrepareBuiltInPanelForSave()

@@ -38,6 +38,8 @@ class QToolButton;
 namespace krn {
 
 class TAboutBox;
+class TCompareHost;
+class TfrmCompare;
 class TBuiltInPanel;
 class TCEPage;
 class TCommentsPage;
@@ -142,6 +144,17 @@ public:
     // The transfer's "Cannot open serial port" message (with the port and the reason, where known), and
     // where another port is chosen.
     std::string PortOpenFailureText(const std::string& pMessage) const;
+    // A message of a transfer, as the window shows it (a port that does not open says where another is
+    // chosen).
+    void ShowTransferMessage(TMessageKind pKind, const std::string& pText);
+
+    // ---- compare with the panel -----------------------------------------------------------------------
+    // The Device menu's "&Compare": loads every section from the panel into a copy of the document and
+    // shows where the two differ; the document, its dirty mark and its undo history stay as they are.
+    void CompareWithPanel();
+    TfrmCompare& CompareWindow() { return *fCompare; }
+    // The transfer control that runs now (the comparison's while it runs).
+    TTransferControl& ActiveTransfers() { return fCompareTransfers ? *fCompareTransfers : *fTransfers; }
 
     // ---- pages ----------------------------------------------------------------------------------------
     TLoopSummaryPage* LoopSummaryPage() const { return fSummaryPage; }
@@ -214,6 +227,9 @@ private:
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
     void UndoHistoryChanged();
+    void FinishCompare(std::optional<TTransferOutcome> pOutcome);
+    // The document's text, leaving its dirty mark as it was.
+    TSigLines DocumentLines();
     // At start-up: a recovery copy left by a run that did not end normally is offered.
     void OfferRecovery(const TRecoveryFile::TRecovered& pRecovered);
     // After an undo or a redo: the pages show the document, which is clean again at its saved state.
@@ -246,6 +262,10 @@ private:
     TKRNPanelComms fPanelComms;
     std::unique_ptr<TMainFormHost> fHost;
     std::unique_ptr<TTransferControl> fTransfers;
+    // A comparison with the panel, while it runs.
+    std::unique_ptr<TSiteFile> fCompareSite;
+    std::unique_ptr<TCompareHost> fCompareHost;
+    std::unique_ptr<TTransferControl> fCompareTransfers;
 
     // Tool bar.
     QToolButton* fBtnNew = nullptr;
@@ -290,6 +310,7 @@ private:
     // Dialogs and the rest.
     TfrmStatus* fStatus = nullptr;
     TAboutBox* fAbout = nullptr;
+    TfrmCompare* fCompare = nullptr;
     QLabel* fPortLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;

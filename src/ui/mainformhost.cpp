@@ -67,14 +67,7 @@ void TMainFormHost::SetProgressMax(int Max)
 
 void TMainFormHost::ShowMessage(TMessageKind Kind, const std::string& Text)
 {
-    // A port that cannot be opened: the message says which port and, where it is known, why; the
-    // window adds where another one is chosen.
-    static const std::string kCannotOpen = "Cannot open serial port";
-    if (Text.compare(0, kCannotOpen.size(), kCannotOpen) == 0) {
-        fForm.Dialogs().ShowMessage(Kind, fForm.PortOpenFailureText(Text));
-        return;
-    }
-    fForm.Dialogs().ShowMessage(Kind, Text);
+    fForm.ShowTransferMessage(Kind, Text);
 }
 
 bool TMainFormHost::AskYesNo(TMessageKind Kind, const std::string& Text)

@@ -190,8 +190,9 @@ TEST(CliPanel, RefusesAWrongCommandLine)
         std::vector<std::string> Args;
         const char* Error;
     } cases[] = {
-        {{"panel"}, "say 'load' or 'save'"},
-        {{"panel", "fetch", "sim"}, "say 'load' or 'save'"},
+        {{"panel"}, "say 'load', 'save' or 'diff'"},
+        {{"panel", "fetch", "sim"}, "say 'load', 'save' or 'diff'"},
+        {{"panel", "diff", "site.krn"}, "diff takes FILE.krn and PORT"},
         {{"panel", "load", "sim"}, "load takes PORT and -o FILE.krn"},
         {{"panel", "save", "site.krn"}, "save takes FILE.krn and PORT"},
         {{"panel", "save", "site.krn", "sim", "-o", "x.krn"}, "save takes FILE.krn and PORT"},
@@ -251,6 +252,54 @@ TEST(CliPanel, SavesToAndLoadsFromItsOwnVirtualPanel)
     auto updated = LoadSite(target);
     EXPECT_EQ(updated->ZoneList()->GetZone(3)->Name(), "New name");
     EXPECT_EQ(updated->ClientName(), "Keep me");
+}
+
+// What a panel holds differently from a document: nothing for a panel that holds the document; exactly
+// the three values changed in the panel otherwise, with the document's file untouched.
+TEST(CliPanel, DiffListsWhatThePanelHoldsDifferently)
+{
+    TScratchDir dir;
+    auto site = test::NewPanelSite(TSystemType::stApolloLoop, 2);
+    const std::string document = dir.File("document.krn");
+    ASSERT_TRUE(site->SaveAs(document));
+    const std::string before = FileBytes(document);
+
+    const TRun same = RunProgram({"panel", "diff", document, "sim:" + document});
+    EXPECT_EQ(same.Code, 0) << same.Err;
+    EXPECT_EQ(same.Out.substr(0, 2000), "");
+    EXPECT_NE(same.Err.find("0 differences"), std::string::npos) << same.Err;
+
+    // A fitted device takes the type of the next fitted device of another type.
+    TZYLLoop& loop = *site->ZYLLoop1();
+    int slot = 1;
+    while (loop.GetDevice(slot)->DevType() >= 253 || loop.Has_SubAddresses(slot))
+        ++slot;
+    const int oldType = loop.GetDevice(slot)->DevType();
+    int other = slot + 1;
+    while (loop.GetDevice(other)->DevType() >= 253 || loop.GetDevice(other)->DevType() == oldType ||
+           loop.Has_SubAddresses(other))
+        ++other;
+    const int newType = loop.GetDevice(other)->DevType();
+    loop.GetDevice(slot)->SetDevType(newType);
+    site->ZoneList()->GetZone(4)->SetName("Plant Room");
+    site->C_ETable()->GetC_ETable(2)->SetC_EArray(1, 70);
+    const std::string changed = dir.File("changed.krn");
+    ASSERT_TRUE(site->SaveAs(changed));
+
+    const TRun diff = RunProgram({"panel", "diff", document, "sim:" + changed});
+    EXPECT_EQ(diff.Code, 1) << diff.Err;
+    const std::string expected = "1\tLoop 1\tDevice " + std::to_string(slot) + ": Device Type\t" +
+                                 std::to_string(oldType) + "\t" + std::to_string(newType) + "\n" +
+                                 "3\tZones\tZone 4: Name\t" + LoadSite(document)->ZoneList()->GetZone(4)->Name() +
+                                 "\tPlant Room\n" + "7\tCause and effect\tRule 2: Element 1\t" +
+                                 std::to_string(LoadSite(document)->C_ETable()->GetC_ETable(2)->GetC_EArray(1)) +
+                                 "\t70\n";
+    EXPECT_EQ(diff.Out, expected) << diff.Out.substr(0, 2000);
+    EXPECT_NE(diff.Err.find("3 differences"), std::string::npos) << diff.Err;
+    EXPECT_EQ(FileBytes(document), before);
+
+    const TRun failed = RunProgram({"panel", "diff", dir.File("missing.krn"), "sim"});
+    EXPECT_EQ(failed.Code, 2);
 }
 
 TEST(CliPanel, ReportsAFailedTransferWithItsMessage)

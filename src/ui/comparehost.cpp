@@ -1,0 +1,76 @@
+#include "ui/comparehost.h"
+
+#include "ui/dialogs/statuswindow.h"
+#include "ui/mainform.h"
+
+namespace krn {
+
+TCompareHost::TCompareHost(TMainForm& Form, TSiteFile& Copy) : TModelTransferHost(Copy), fForm(Form)
+{
+    SetVANT_Protocol_Available(Form.VANT_Protocol_Available());
+    SetMax_OutputDelay(Form.Max_OutputDelay());
+}
+
+void TCompareHost::ShowStatus(bool CancelVisible)
+{
+    TModelTransferHost::ShowStatus(CancelVisible);
+    fForm.StatusWindow().ShowStatus(CancelVisible);
+}
+
+void TCompareHost::HideStatus()
+{
+    TModelTransferHost::HideStatus();
+    fForm.StatusWindow().HideStatus();
+}
+
+void TCompareHost::CloseStatus()
+{
+    TModelTransferHost::CloseStatus();
+    fForm.StatusWindow().HideStatus();
+}
+
+void TCompareHost::SetStatusText(const std::string& Text)
+{
+    TModelTransferHost::SetStatusText(Text);
+    fForm.StatusWindow().SetText(Text);
+}
+
+void TCompareHost::SetProgressPosition(int Position)
+{
+    TModelTransferHost::SetProgressPosition(Position);
+    fForm.StatusWindow().SetPosition(Position);
+}
+
+void TCompareHost::SetProgressMax(int Max)
+{
+    TModelTransferHost::SetProgressMax(Max);
+    fForm.StatusWindow().SetMaximum(Max);
+}
+
+void TCompareHost::ShowMessage(TMessageKind Kind, const std::string& Text)
+{
+    TModelTransferHost::ShowMessage(Kind, Text);
+    fForm.ShowTransferMessage(Kind, Text);
+}
+
+bool TCompareHost::AskYesNo(TMessageKind Kind, const std::string& Text)
+{
+    return fForm.Dialogs().AskYesNo(Kind, Text);
+}
+
+TAbortRetry TCompareHost::AskAbortRetry(const std::string& Text)
+{
+    return fForm.Dialogs().AskAbortRetry(Text);
+}
+
+void TCompareHost::Beep()
+{
+    fForm.Dialogs().Beep();
+}
+
+int TCompareHost::PanelNumber() const
+{
+    return fForm.PanelNumber();
+}
+
+} // namespace krn

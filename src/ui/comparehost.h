@@ -1,0 +1,31 @@
+#pragma once
+
+#include "comms/modeltransferhost.h"
+
+namespace krn {
+
+class TMainForm;
+
+// The host of the load that "Compare with Panel" runs: the load fills a copy of the document (the model
+// host's document), while the status window, the messages and the questions are the main window's.
+class TCompareHost final : public TModelTransferHost {
+public:
+    TCompareHost(TMainForm& Form, TSiteFile& Copy);
+
+    void ShowStatus(bool CancelVisible) override;
+    void HideStatus() override;
+    void CloseStatus() override;
+    void SetStatusText(const std::string& Text) override;
+    void SetProgressPosition(int Position) override;
+    void SetProgressMax(int Max) override;
+    void ShowMessage(TMessageKind Kind, const std::string& Text) override;
+    bool AskYesNo(TMessageKind Kind, const std::string& Text) override;
+    TAbortRetry AskAbortRetry(const std::string& Text) override;
+    void Beep() override;
+    int PanelNumber() const override;
+
+private:
+    TMainForm& fForm;
+};
+
+} // namespace krn
