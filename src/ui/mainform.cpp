@@ -31,6 +31,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QFrame>
@@ -110,6 +113,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/krntools.svg")));
+    setAcceptDrops(true);
 
     if (fOptions.Dialogs) {
         fDialogs = fOptions.Dialogs;
@@ -615,6 +619,37 @@ void TMainForm::closeEvent(QCloseEvent* pEvent)
     }
     fRecovery->Remove(); // a normal exit: nothing to recover
     pEvent->accept();
+}
+
+namespace {
+
+// The document file among dropped data: one local file named *.krn.
+std::optional<std::string> DroppedDocument(const QMimeData* pData)
+{
+    if (!pData || !pData->hasUrls() || pData->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = pData->urls().first();
+    if (!url.isLocalFile() || !url.toLocalFile().endsWith(QStringLiteral(".krn"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return PathFromQString(url.toLocalFile());
+}
+
+} // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (!TransferRunning() && DroppedDocument(pEvent->mimeData()))
+        pEvent->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* pEvent)
+{
+    const std::optional<std::string> file = DroppedDocument(pEvent->mimeData());
+    if (!file || TransferRunning())
+        return;
+    pEvent->acceptProposedAction();
+    // Opened once the drop is over: the prompt and any message are modal.
+    QTimer::singleShot(0, this, [this, name = *file] { OpenFile(name); });
 }
 
 // ---- the document ----------------------------------------------------------------------------------

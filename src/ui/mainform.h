@@ -215,6 +215,9 @@ public:
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    // A *.krn file dropped on the window opens (the not-saved prompt first).
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     void BuildToolBar();

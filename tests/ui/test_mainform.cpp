@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +215,35 @@ TEST_F(MainWindow, NotSavedPromptGuardsNewOpenAndClose)
     EXPECT_TRUE(history->isVisible());
     EXPECT_EQ(history->text(), "&0: saved.krn");
     EXPECT_EQ(Store.Values.count("History 0"), 0u); // written back when the store closes
+}
+
+TEST_F(MainWindow, ADroppedDocumentOpensAfterThePrompt)
+{
+    Start();
+    const std::string file = PathOf("dropped.krn");
+    Site().SetClientName("Dropped Hall");
+    Dialogs.Files = {file};
+    Form->FileSaveAs();
+    Form->FileNew(); // saved: no prompt
+    Site().SetClientName("Unsaved");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    Dialogs.Prompt = {TSigPromptResult::prNo};
+    QApplication::sendEvent(Form.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(Dialogs.Prompts, 1);
+    EXPECT_EQ(Site().ClientName(), "Dropped Hall");
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST_F(MainWindow, AFileThatCannotBeReadShowsItsProblemsAndLeavesTheWindowUsable)
