@@ -19,6 +19,7 @@ TFormFileNotSaved::TFormFileNotSaved(QWidget* pParent) : QDialog(pParent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(size, size));
     fLabel = new QLabel(this);
     fLabel->setObjectName(QStringLiteral("LabelNotSavedWarning"));
+    fLabel->setMinimumWidth(fLabel->fontMetrics().averageCharWidth() * 40);
     fLabel->setWordWrap(true);
     fYes = new QPushButton(this);
     fYes->setObjectName(QStringLiteral("BitBtnYes"));
