@@ -78,6 +78,11 @@ bool HasInstalledPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+bool PrinterCanPrint(const QPrinter& pPrinter)
+{
+    return pPrinter.outputFormat() != QPrinter::PdfFormat || !pPrinter.outputFileName().isEmpty();
+}
+
 std::unique_ptr<QPrinter> NewSystemPrinter()
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -51,6 +51,12 @@ void ConfigurePdfPrinter(QPrinter& pPrinter);
 // Whether the system has at least one printer installed.
 bool HasInstalledPrinter();
 
+// Whether a print job can start on pPrinter: the PDF printer that stands in for a missing printer has
+// no file to write to.
+bool PrinterCanPrint(const QPrinter& pPrinter);
+// The reason given when it cannot.
+inline constexpr const char* kNoPrinterInstalled = "No printer is installed";
+
 // The printer of the system: the default printer at its high resolution, or, when none is installed,
 // the 600 dpi PDF printer on the default paper size.
 std::unique_ptr<QPrinter> NewSystemPrinter();

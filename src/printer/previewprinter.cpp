@@ -180,7 +180,7 @@ void TPreviewPrinter::Print()
 bool TPreviewPrinter::PrintDialog(QWidget* pParent)
 {
     if (!fPrinter)
-        throw ESigError("No printer is installed");
+        throw ESigError(kNoPrinterInstalled);
     const std::optional<TPrintChoice> choice = fPrintDialogRunner
                                                    ? fPrintDialogRunner(*fPrinter, LastAvailPage(), pParent)
                                                    : RunSystemPrintDialog(*fPrinter, LastAvailPage(), pParent);
@@ -205,13 +205,13 @@ bool TPreviewPrinter::PrintRange(int pStartPage, int pStopPage)
 {
     const THourglass hourglass;
     if (!fPrinter)
-        throw ESigError("No printer is installed");
+        throw ESigError(kNoPrinterInstalled);
     ApplyOrientation();
     fPrinter->setDocName(fTitle);
     if (fOnPrintJob)
         fOnPrintJob(*fPrinter, pStartPage, pStopPage);
-    if (fPrinter->outputFormat() == QPrinter::PdfFormat && fPrinter->outputFileName().isEmpty())
-        throw ESigError("No printer is installed");
+    if (!PrinterCanPrint(*fPrinter))
+        throw ESigError(kNoPrinterInstalled);
     fMetrics = PrinterMetrics(*fPrinter);
     PrintJob(*fPrinter, pStartPage, pStopPage);
     return true;
