@@ -23,12 +23,19 @@
 
 namespace krn {
 
-TfrmPrint::TfrmPrint(TSiteFile& pSite, QStringList pLogLines, std::function<bool()> pCodeOK, QWidget* pParent)
-    : QDialog(pParent), fSite(pSite), fLogLines(std::move(pLogLines)), fCodeOK(std::move(pCodeOK)),
+TLogLines::TLogLines(const std::vector<std::string>& pLines)
+{
+    for (const std::string& line : pLines)
+        Lines << ToQString(line);
+}
+
+TfrmPrint::TfrmPrint(TSiteFile& pSite, TLogLines pLogLines, std::function<bool()> pCodeOK, QWidget* pParent)
+    : QDialog(pParent), fSite(pSite), fLogLines(std::move(pLogLines.Lines)), fCodeOK(std::move(pCodeOK)),
       fPrinter(NewSystemPrinter())
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Select Print Options."));
+    fPrinter->setResolution(kReportResolution);
 
     fChkPrintSite = NewCheckBox("chkPrintSite", "Print site information", true);
     fChkPrintLoop = NewCheckBox("chkPrintLoop", "Print loop information", true);
@@ -123,13 +130,6 @@ QPushButton* TfrmPrint::NewButton(const char* pName, const QString& pCaption)
     auto* button = new QPushButton(pCaption, this);
     button->setObjectName(QLatin1String(pName));
     return button;
-}
-
-void TfrmPrint::SetLogLines(const std::vector<std::string>& pLines)
-{
-    fLogLines.clear();
-    for (const std::string& line : pLines)
-        fLogLines << ToQString(line);
 }
 
 TReportOptions TfrmPrint::Options() const

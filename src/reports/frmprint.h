@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ namespace krn {
 class TReports;
 class TSiteFile;
 
+// The lines of the event log view, given as Qt text or in the configuration's Windows-1252 text.
+struct TLogLines {
+    TLogLines() = default;
+    TLogLines(QStringList pLines) : Lines(std::move(pLines)) {}
+    TLogLines(const std::vector<std::string>& pLines);
+    TLogLines(std::initializer_list<QString> pLines) : Lines(pLines) {}
+
+    QStringList Lines;
+};
+
 // "Select Print Options.": the sections of the configuration report, printed, previewed or written to
 // a PDF file. The main window creates it once and shows it from its print button.
 //
@@ -32,13 +43,11 @@ class TfrmPrint : public QDialog {
 public:
     // pLogLines: the lines of the event log view; pCodeOK answers FCodeOK (always acceptable when
     // empty).
-    explicit TfrmPrint(TSiteFile& pSite, QStringList pLogLines = {}, std::function<bool()> pCodeOK = {},
+    explicit TfrmPrint(TSiteFile& pSite, TLogLines pLogLines = {}, std::function<bool()> pCodeOK = {},
                        QWidget* pParent = nullptr);
     ~TfrmPrint() override;
 
-    void SetLogLines(const QStringList& pLines) { fLogLines = pLines; }
-    // Lines in the configuration's Windows-1252 text.
-    void SetLogLines(const std::vector<std::string>& pLines);
+    void SetLogLines(TLogLines pLines) { fLogLines = std::move(pLines.Lines); }
     const QStringList& LogLines() const { return fLogLines; }
     void SetCodeOK(std::function<bool()> pCodeOK) { fCodeOK = std::move(pCodeOK); }
     bool CodeOK() const { return !fCodeOK || fCodeOK(); }

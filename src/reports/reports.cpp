@@ -29,7 +29,8 @@ constexpr int kSiteHalfValueColumn = 10;  // the same in the two boxes side by s
 constexpr int kBoxGap = 60;               // between the two boxes side by side
 constexpr double kUpperBoxesShare = 0.42; // of the body's height, for the two upper site boxes
 
-const QString kTitleFont = QStringLiteral("Times New Roman");
+// Titles, tables and the site page are all set in one face.
+const QString kReportFont = QStringLiteral("Times New Roman");
 
 QString Q(const std::string& pText)
 {
@@ -65,17 +66,17 @@ QStringList TReports::CommentLines(const TSiteFile& pSite)
 
 void TReports::SetTitleFont()
 {
-    Canvas().SetFont(TCanvasFont{kTitleFont, 14, true, true, true});
+    Canvas().SetFont(TCanvasFont{kReportFont, 14, true, true, true});
 }
 
 void TReports::SetTableFont()
 {
-    Canvas().SetFont(TCanvasFont{kTitleFont, 10});
+    Canvas().SetFont(TCanvasFont{kReportFont, 10});
 }
 
 void TReports::SetSiteFont(bool pBold)
 {
-    Canvas().SetFont(TCanvasFont{kTitleFont, 14, pBold});
+    Canvas().SetFont(TCanvasFont{kReportFont, 14, pBold});
 }
 
 void TReports::BeginSection(const QString& pTitle)

@@ -20,6 +20,10 @@ namespace krn {
 class TSiteFile;
 class TZYLLoop;
 
+// The report's units (footer, margins, column steps of 110) assume a printer of about 600 dots per
+// inch: the printer a report goes to is asked for that resolution.
+inline constexpr int kReportResolution = kPdfResolution;
+
 // The titles of the comments and the event log, as print jobs and in a PDF.
 inline constexpr const char* kCommentsTitle = "ZYL Tools - Comments";
 inline constexpr const char* kLogTitle = "ZYL Tools - Event log";
@@ -149,7 +153,6 @@ private:
 
     const TTable* fTable = nullptr;
     int fTableTop = 0;
-    int fRowsOnPage = 0;
 };
 
 } // namespace krn

@@ -79,6 +79,15 @@ TEST(FrmPrint, OptionsStartAsDesigned)
                                         std::pair{"btnExportPdf", "E&xport PDF..."}, std::pair{"btnCancel", "Cancel."}})
         EXPECT_EQ(Find<QPushButton>(dialog, name)->text(), QLatin1String(caption)) << name;
     EXPECT_EQ(dialog.Options(), TReportOptions{});
+    // The report's units are those of a 600 dpi printer.
+    EXPECT_EQ(dialog.Printer().resolution(), 600);
+}
+
+TEST(FrmPrint, TheLogLinesMayComeInTheConfigurationsText)
+{
+    auto site = NewReportSite();
+    const TfrmPrint dialog(*site, std::vector<std::string>{"Caf\xE9 alarm", "Reset"});
+    EXPECT_EQ(dialog.LogLines(), (QStringList{QStringLiteral("Caf\u00e9 alarm"), QStringLiteral("Reset")}));
 }
 
 TEST(FrmPrint, TheLoopChoicesFollowTheLoopOption)
