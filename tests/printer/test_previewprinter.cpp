@@ -78,12 +78,15 @@ TEST_P(PageCount, OnlyAnUnusedLastPageIsDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(PreviewPrinter, PageCount,
-                         ::testing::Values(TPageCase{"", 0},        // the only page never drawn on
-                                           TPageCase{"C", 1},       // one page
-                                           TPageCase{"CN", 1},      // NewPage right before EndDoc
-                                           TPageCase{"CNC", 2},     // two pages
-                                           TPageCase{"CNNC", 3},    // a blank page inside stays
-                                           TPageCase{"CNCNN", 3})); // only the last unused page goes
+                         ::testing::Values(TPageCase{"", 0},       // the only page never drawn on
+                                           TPageCase{"C", 1},      // one page
+                                           TPageCase{"CN", 1},     // NewPage right before EndDoc
+                                           TPageCase{"CNC", 2},    // two pages
+                                           TPageCase{"CNNC", 3},   // a blank page inside stays
+                                           TPageCase{"CNCNN", 3}), // only the last unused page goes
+                         [](const ::testing::TestParamInfo<TPageCase>& pInfo) {
+                             return std::string("Steps") + (*pInfo.param.Steps ? pInfo.param.Steps : "None");
+                         });
 
 TEST(PreviewPrinter, ANewDocumentDiscardsThePagesOfTheLast)
 {
