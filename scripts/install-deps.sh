@@ -7,7 +7,7 @@ KRN_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libgtest-dev libbenchmark-dev
   cmake ninja-build ccache g++ clang libclang-rt-14-dev dpkg-dev
-  xvfb xauth socat imagemagick poppler-utils fonts-dejavu-core
+  xvfb xauth socat imagemagick poppler-utils fonts-dejavu-core fonts-liberation2
 )
 
 krn_missing_packages() {

@@ -8,8 +8,9 @@ namespace krn::cli {
 
 std::span<const TSubCommand> PlatformSubCommands()
 {
-    static constexpr std::array<TSubCommand, 2> kCommands = {{
+    static constexpr std::array<TSubCommand, 3> kCommands = {{
         {"panel", "load the configuration from a panel into a document, or save a document to it", RunPanel},
+        {"report", "write the configuration report of a document to a PDF file", RunReport},
         {"simulate", "run a virtual KRN panel on a pseudo-terminal or a serial port", RunSimulate},
     }};
     return kCommands;

@@ -25,6 +25,10 @@ std::unique_ptr<QCoreApplication> NewApplicationIfNone();
 // krntools panel save FILE.krn PORT [--panel N] [--section S] [--yes] [--send-date]
 int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 
+// krntools report FILE.krn -o OUT.pdf [--sections LIST] [--fitted-only] [--order number|type|zone]
+//                 [--log FILE.log]
+int RunReport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+
 // krntools simulate [--pty | --port NAME] [--site FILE.krn] [--protocol P] [--loops 1|2] [--panel N]
 //                   [--faults LIST] [--pace] [--log] [--save-on-exit FILE.krn]
 int RunSimulate(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);

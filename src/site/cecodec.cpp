@@ -228,4 +228,41 @@ std::vector<std::string> CEConditionAndList(int pConditionPosition)
     return {};
 }
 
+namespace {
+
+// Entry pPosition of a list; empty text outside it.
+std::string ListEntry(const std::vector<std::string>& pList, int pPosition)
+{
+    if (pPosition < 0 || pPosition >= static_cast<int>(pList.size()))
+        return {};
+    return pList[static_cast<std::size_t>(pPosition)];
+}
+
+TCEConditionTexts ConditionTexts(const TCEConditionParts& pParts, int pDeviceCount)
+{
+    TCEConditionTexts texts;
+    texts.Condition = CEConditionText(pParts.Position);
+    if (pParts.IsAnd)
+        texts.AndOperand = ListEntry(CEConditionAndList(pParts.Position), pParts.AndPosition);
+    texts.Parameter = ListEntry(CEConditionParameterList(pParts.Position, pDeviceCount), pParts.ParameterPosition);
+    texts.IsTrue = pParts.IsTrue;
+    return texts;
+}
+
+} // namespace
+
+TCERuleTexts CERuleTexts(const TCERuleValues& pRule, int pDeviceCount)
+{
+    TCERuleTexts texts;
+    const int action = CEActionPosition(pRule.Action);
+    if (action == static_cast<int>(TCEAction::ceaNoEvent))
+        return texts;
+    texts.Empty = false;
+    texts.Action = CEActionText(action);
+    texts.Target = ListEntry(CEActionTargetList(action, pDeviceCount), pRule.ActionTarget);
+    texts.Start = ConditionTexts(DecodeCEStart(pRule.StartCondition, pRule.StartParameter), pDeviceCount);
+    texts.Reset = ConditionTexts(DecodeCEReset(pRule.ResetCondition, pRule.ResetParameter), pDeviceCount);
+    return texts;
+}
+
 } // namespace krn

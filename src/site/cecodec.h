@@ -138,4 +138,36 @@ std::vector<std::string> CEConditionParameterList(int pConditionPosition, int pD
 // "Zone AND"); empty for the others.
 std::vector<std::string> CEConditionAndList(int pConditionPosition);
 
+// The six stored values of a rule (elements 1 to 6).
+struct TCERuleValues {
+    int Action = 0;
+    int ActionTarget = 0;
+    int StartCondition = 0;
+    int StartParameter = 0;
+    int ResetCondition = 0;
+    int ResetParameter = 0;
+};
+
+// A condition as the page shows it: the condition's text, the first operand of an AND condition, the
+// entry of its parameter list and its sense. A part the page does not show is empty.
+struct TCEConditionTexts {
+    std::string Condition;
+    std::string AndOperand;
+    std::string Parameter;
+    bool IsTrue = true;
+};
+
+// A rule as the page shows it (and the report prints it). An empty rule (action position 0) has only
+// Empty set; otherwise the action's text, the entry of its target list (empty for an action without
+// one) and the two conditions. An entry outside its list shows as empty text. pDeviceCount is the
+// length of the device lists.
+struct TCERuleTexts {
+    bool Empty = true;
+    std::string Action;
+    std::string Target;
+    TCEConditionTexts Start;
+    TCEConditionTexts Reset;
+};
+TCERuleTexts CERuleTexts(const TCERuleValues& pRule, int pDeviceCount);
+
 } // namespace krn

@@ -2,7 +2,6 @@
 
 #include "framework/sigintegerproperty.h"
 #include "framework/sigtextproperty.h"
-#include "site/cecodec.h"
 #include "site/siteitems.h"
 
 namespace krn {
@@ -11,6 +10,18 @@ void TC_EArray::Clear()
 {
     TSigIntegerArray::Clear();
     SizeSiteTable<TSigIntegerProperty>(this, 6);
+}
+
+TCERuleValues TC_EArray::RuleValues() const
+{
+    TCERuleValues v;
+    v.Action = GetC_EArray(kCEAction);
+    v.ActionTarget = GetC_EArray(kCEActionTarget);
+    v.StartCondition = GetC_EArray(kCEStartCondition);
+    v.StartParameter = GetC_EArray(kCEStartParameter);
+    v.ResetCondition = GetC_EArray(kCEResetCondition);
+    v.ResetParameter = GetC_EArray(kCEResetParameter);
+    return v;
 }
 
 TC_EArray* TC_ERuleArray::GetRule(int r) const

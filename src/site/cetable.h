@@ -3,6 +3,7 @@
 #include "framework/sigcompoundproperty.h"
 #include "framework/sigintegerarray.h"
 #include "framework/sigstringarray.h"
+#include "site/cecodec.h"
 
 namespace krn {
 
@@ -25,6 +26,8 @@ public:
 
     int GetC_EArray(int k) const { return GetIntegerItem(k); }
     void SetC_EArray(int k, int Value) { SetIntegerItem(k, Value); }
+    // Elements 1 to 6.
+    TCERuleValues RuleValues() const;
 
     // Seven zeros: an empty rule.
     void Clear() override;

@@ -67,10 +67,10 @@ void TDeviceNameList::WriteIndexes(TZYLLoop& pLoop) const
     }
 }
 
-void TDeviceNameList::Rebuild_List(TZYLLoop& pLoop1, TZYLLoop& pLoop2)
+void TDeviceNameList::Build(const TZYLLoop& pLoop1, const TZYLLoop& pLoop2)
 {
     Clear();
-    for (TZYLLoop* loop : {&pLoop1, &pLoop2}) {
+    for (const TZYLLoop* loop : {&pLoop1, &pLoop2}) {
         for (int i = 1; i <= kLoopSlotCount; ++i) {
             const TDeviceType* device = loop->GetDevice(i);
             AddName(device->Name());
@@ -79,6 +79,17 @@ void TDeviceNameList::Rebuild_List(TZYLLoop& pLoop1, TZYLLoop& pLoop2)
                     AddName(device->GetSubName(k));
         }
     }
+}
+
+const std::string& TDeviceNameList::ListedName(const std::string& pName) const
+{
+    const int index = Already_Listed(pName);
+    return Name(index < 0 ? 0 : index);
+}
+
+void TDeviceNameList::Rebuild_List(TZYLLoop& pLoop1, TZYLLoop& pLoop2)
+{
+    Build(pLoop1, pLoop2);
     WriteIndexes(pLoop1);
     WriteIndexes(pLoop2);
 }

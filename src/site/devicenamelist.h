@@ -33,8 +33,15 @@ public:
     // "There is a maximum of 256 different descriptions allowed".
     int Add(const std::string& pName);
 
-    // Rebuilds the list from both loops (names of slots 1 to 255, and of the sub-addresses of devices
-    // that have them, an empty name counting as "No name allocated"), then writes the name indexes
+    // Builds the list from both loops: the names of slots 1 to 255, and of the sub-addresses of devices
+    // that have them, an empty name counting as "No name allocated". The devices are not changed. A
+    // 257th distinct name raises the error of Add.
+    void Build(const TZYLLoop& pLoop1, const TZYLLoop& pLoop2);
+    // The name that a device or sub-address named pName has in the list: the list's own spelling of it,
+    // or "No name allocated" when it is not listed (an empty name).
+    const std::string& ListedName(const std::string& pName) const;
+
+    // Rebuilds the list from both loops (Build), then writes the name indexes
     // into the devices of slots 1 to NoLoopDevices (SharedData element 2 for the name, 4, 6 and 8 for
     // the sub-names; 0 for a name not listed). A 257th distinct name raises the error of Add before
     // any device is changed.

@@ -132,5 +132,78 @@ TEST(CECodec, ListsBehindActionsAndConditions)
     EXPECT_TRUE(CEConditionAndList(pos(C::cecTimerEvent)).empty());
 }
 
+// A rule as the page shows it and the report prints it: each part from its list, a part without a list
+// or outside its list empty.
+TEST(CECodec, RuleTextsAreThoseOfTheLists)
+{
+    struct TCase {
+        const char* Note;
+        TCERuleValues Rule;
+        bool Empty;
+        const char* Action;
+        const char* Target;
+        TCEConditionTexts Start;
+        TCEConditionTexts Reset;
+    };
+    const TCase cases[] = {
+        {"empty rule", {0, 5, 20, 0, 30, 0}, true, "", "", {}, {}},
+        {"code below 10 is still no event", {9, 0, 0, 0, 0, 0}, true, "", "", {}, {}},
+        {"action without target, condition without parameter",
+         {60, 7, 20, 9, 30 + 128, 0},
+         false,
+         "Silence Panel",
+         "",
+         {"Any Zone in Fire", "", "", true},
+         {"Panel Reset", "", "", true}},
+        {"device target, negated start, reset on a zone",
+         {10, 41, 5 + 128, 99, 15, 33},
+         false,
+         "Trig Loop 1 Device",
+         "42",
+         {"Loop 1 Device Triggered", "", "100", false},
+         {"Zone or Panel in Fire", "", "Panel 2", false}},
+        {"Event AND with AND entry 3 and the fifth event",
+         {50, 4, 65, 2 * 256 + 4, 125 + 128, 31 * 256 + 31},
+         false,
+         "Sounder Evac",
+         "Group 4",
+         {"Event AND", "3", "Event 5", true},
+         {"Zone AND", "32", "Zone 32", true}},
+        {"negated AND keeps its operands",
+         {100, 15, 65 + 128, 256 + 1, 0, 0},
+         false,
+         "Trig Output Set",
+         "Set 16",
+         {"Event AND", "2", "Event 2", false},
+         {"Loop 1 Device Triggered", "", "1", false}},
+        {"entries outside their lists",
+         {30, 3, 55, 2, 80, 16},
+         false,
+         "Panel Relay",
+         "",
+         {"Panel Input", "", "", true},
+         {"Timer event Tn", "", "", false}},
+        {"action code outside the list",
+         {240, 0, 0, 0, 0, 0},
+         false,
+         "",
+         "",
+         {"Loop 1 Device Triggered", "", "1", true},
+         {"Loop 1 Device Triggered", "", "1", false}},
+    };
+    for (const TCase& c : cases) {
+        const TCERuleTexts texts = CERuleTexts(c.Rule, 126);
+        EXPECT_EQ(texts.Empty, c.Empty) << c.Note;
+        EXPECT_EQ(texts.Action, c.Action) << c.Note;
+        EXPECT_EQ(texts.Target, c.Target) << c.Note;
+        for (const auto& [got, want] : {std::pair{texts.Start, c.Start}, std::pair{texts.Reset, c.Reset}}) {
+            EXPECT_EQ(got.Condition, want.Condition) << c.Note;
+            EXPECT_EQ(got.AndOperand, want.AndOperand) << c.Note;
+            EXPECT_EQ(got.Parameter, want.Parameter) << c.Note;
+            EXPECT_EQ(got.IsTrue, want.IsTrue) << c.Note;
+        }
+    }
+}
+
 } // namespace
 } // namespace krn

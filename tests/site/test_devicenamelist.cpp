@@ -51,6 +51,25 @@ TEST(DeviceNameList, NamesDifferingInCaseOrTrailingBlanksAreOne)
 
 // Sub-address names count only on devices that have sub-addresses; their indexes go to elements 4,
 // 6 and 8.
+// Building the list alone leaves the devices as they are; a name is then printed in the list's spelling.
+TEST(DeviceNameList, BuildingChangesNoDevice)
+{
+    auto site = NewSite(stApolloLoop);
+    TZYLLoop& loop1 = *site->ZYLLoop1();
+    loop1.GetDevice(3)->SetName("Reception");
+    loop1.GetDevice(9)->SetName("RECEPTION  ");
+    loop1.GetDevice(9)->SetSharedData(2, 77);
+    site->SetIsDirty(false);
+    TDeviceNameList names;
+    names.Build(loop1, *site->ZYLLoop2());
+    EXPECT_EQ(names.Names(), (std::vector<std::string>{"No name allocated", "Reception"}));
+    EXPECT_EQ(loop1.GetDevice(9)->GetSharedData(2), 77);
+    EXPECT_FALSE(site->IsDirty());
+    EXPECT_EQ(names.ListedName("RECEPTION  "), "Reception");
+    EXPECT_EQ(names.ListedName(""), "No name allocated");
+    EXPECT_EQ(names.ListedName("Unknown"), "No name allocated");
+}
+
 TEST(DeviceNameList, SubNamesOfDevicesWithSubAddresses)
 {
     auto site = NewSite(stApolloLoop);
