@@ -1,6 +1,7 @@
 #include "app/screenshots.h"
 
 #include "platform/qstringconv.h"
+#include "reports/frmprint.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
@@ -99,6 +100,26 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
                          QMessageBox::Yes | QMessageBox::No, &pForm);
     question.setObjectName(QStringLiteral("ProtocolQuestion"));
     ok = SaveDialog(question, dir, pOut, pErr) && ok;
+
+    // The print options and the preview of the report: fit to page, two pages, and with the grid.
+    std::unique_ptr<QDialog> options = NewPrintOptionsForScreenshot(pForm.SiteFile());
+    ok = SaveDialog(*options, dir, pOut, pErr) && ok;
+    const struct {
+        TZoomOption Zoom;
+        bool Grid;
+        const char* Suffix;
+    } previews[] = {{TZoomOption::zoFitToPage, false, ""}, {TZoomOption::zoTwoPages, false, "-TwoPages"},
+                    {TZoomOption::zoFitToPage, true, "-Grid"}};
+    for (const auto& p : previews) {
+        std::unique_ptr<QDialog> preview = NewPreviewForScreenshot(pForm.SiteFile(), p.Zoom, p.Grid);
+        preview->setWindowState(Qt::WindowNoState);
+        preview->resize(1100, 800);
+        preview->show();
+        ok = Save(*preview, QDir(dir).filePath(QStringLiteral("dialog-%1%2.png").arg(preview->objectName(), QString::fromLatin1(p.Suffix))),
+                  pOut, pErr) &&
+             ok;
+        preview->hide();
+    }
 
     return ok ? kExitOK : kExitFailure;
 }

@@ -7,6 +7,7 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "site/zylimport.h"
+#include "reports/frmprint.h"
 #include "site/sitecompare.h"
 #include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
     fStatus = new TfrmStatus(this);
     fStatus->SetOnCancel([this] { ActiveTransfers().CancelClick(); });
+    fPrint = new TfrmPrint(SiteFile(), {}, [this] { return FCodeOK; }, this);
     fCompare = new TfrmCompare(this);
     fCompare->SetOnShowPage([this](int pPage) {
         SetActivePageIndex(pPage);
@@ -386,8 +388,9 @@ void TMainForm::BuildMenus()
     fFilePrintPreview = file->addAction(QStringLiteral("P&rint Preview"));
     fFilePrintPreview->setObjectName(QStringLiteral("FilePrintPreview"));
     fFilePrintPreview->setVisible(false);
-    add(file, QStringLiteral("FilePrinterSetup"), QStringLiteral("P&rinter Setup..."), QKeySequence(),
-        &TMainForm::btnPrintClick);
+    QAction* printerSetup = file->addAction(QStringLiteral("P&rinter Setup..."));
+    printerSetup->setObjectName(QStringLiteral("FilePrinterSetup"));
+    connect(printerSetup, &QAction::triggered, this, [this] { fPrint->btnPropertiesClick(); });
     file->addSeparator();
     add(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+F4")), &QWidget::close);
     file->addSeparator();
@@ -1096,8 +1099,10 @@ void TMainForm::RevealDiagnostics()
 void TMainForm::btnPrintClick()
 {
     fConfigPages->setFocus();
-    if (FCodeOK && fOnPrint)
-        fOnPrint();
+    if (!FCodeOK)
+        return;
+    fPrint->SetLogLines(fEventLogPage->Lines());
+    fPrint->exec();
 }
 
 void TMainForm::BeginUndoStep()

@@ -40,6 +40,7 @@ namespace krn {
 class TAboutBox;
 class TCompareHost;
 class TfrmCompare;
+class TfrmPrint;
 class TBuiltInPanel;
 class TCEPage;
 class TCommentsPage;
@@ -173,10 +174,10 @@ public:
     QTabWidget* ConfigPages() const { return fConfigPages; }
     // The About box's diagnostic fields.
     void RevealDiagnostics();
-    // Shows the print options (the tool bar's "Print Setup" and the File menu's "&Print...").
+    // Shows the print options (the tool bar's "Print Setup" and the File menu's "&Print...") while the
+    // access codes are acceptable.
     void btnPrintClick();
-    // What printing does: set by the reports, which own the print options dialog.
-    void SetOnPrint(std::function<void()> pEvent) { fOnPrint = std::move(pEvent); }
+    TfrmPrint& PrintOptions() { return *fPrint; }
 
     // ---- ISigDocumentEditor -------------------------------------------------------------------------
     std::string Caption() const override;
@@ -314,12 +315,12 @@ private:
     TfrmStatus* fStatus = nullptr;
     TAboutBox* fAbout = nullptr;
     TfrmCompare* fCompare = nullptr;
+    TfrmPrint* fPrint = nullptr;
     QLabel* fPortLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
     QTimer* fTimer3 = nullptr;
     QTimer* fRecoveryTimer = nullptr;
-    std::function<void()> fOnPrint;
 
     bool FCodeOK = true;
     bool fLoading = true;

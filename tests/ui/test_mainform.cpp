@@ -4,6 +4,7 @@
 #include "platform/qtpolltimer.h"
 #include "sim/virtualpanel.h"
 #include "site/protocolbuttonsfile.h"
+#include "reports/frmprint.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/pages/commentspage.h"
@@ -415,6 +416,29 @@ TEST_F(MainWindow, AboutBoxShowsTheVersionAndRevealsTheDiagnostics)
     });
     Action("HelpAbout")->trigger();
     EXPECT_TRUE(Form->DiagnosticsVisible());
+}
+
+TEST_F(MainWindow, PrintingWaitsForAcceptableAccessCodes)
+{
+    Start();
+    TfrmPrint& options = Form->PrintOptions();
+    bool shown = false;
+    QTimer::singleShot(0, &options, [&] {
+        shown = options.isVisible();
+        options.reject();
+    });
+    Form->SetCodeOK(false);
+    QTest::mouseClick(Find<QToolButton>("btnPrint"), Qt::LeftButton);
+    EXPECT_FALSE(shown);
+    QApplication::processEvents();
+
+    Form->SetCodeOK(true);
+    QTimer::singleShot(0, &options, [&] {
+        shown = options.isVisible();
+        options.reject();
+    });
+    QTest::mouseClick(Find<QToolButton>("btnPrint"), Qt::LeftButton);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(MainWindow, CommentsEditsReachTheDocumentAtOnce)
