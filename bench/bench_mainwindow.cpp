@@ -1,47 +1,19 @@
 // The desktop tool's main window: from construction to the first shown window (start-up as the program
 // runs it, with the catalogue beside the program), and RefreshAllPages on a fully populated two-loop
 // site. Offscreen; the settings store is an empty one in memory.
+#include "memorystore.h"
 #include "site/populatedsite.h"
 #include "ui/mainform.h"
-
-#include "framework/sigstrings.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 using namespace krn;
+using krn::testing::TMemoryStore;
 
 namespace {
-
-class TMemoryStore : public ISigSettingsStore {
-public:
-    bool OpenKey(const std::string&) override { return true; }
-    void CloseKey() override {}
-    std::optional<int> ReadInteger(const std::string& n) override
-    {
-        const auto it = fValues.find(n);
-        return it == fValues.end() ? std::nullopt : TryStrToInt(it->second);
-    }
-    std::optional<bool> ReadBoolean(const std::string& n) override
-    {
-        const auto v = ReadInteger(n);
-        return v ? std::optional<bool>(*v != 0) : std::nullopt;
-    }
-    std::optional<std::string> ReadString(const std::string& n) override
-    {
-        const auto it = fValues.find(n);
-        return it == fValues.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void WriteInteger(const std::string& n, int v) override { fValues[n] = std::to_string(v); }
-    void WriteBoolean(const std::string& n, bool v) override { fValues[n] = v ? "1" : "0"; }
-    void WriteString(const std::string& n, const std::string& v) override { fValues[n] = v; }
-
-private:
-    std::map<std::string, std::string> fValues;
-};
 
 TMainFormOptions Options(TMemoryStore& pStore)
 {

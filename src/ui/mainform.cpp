@@ -798,10 +798,15 @@ int TMainForm::Max_OutputDelay() const
 
 void TMainForm::SiteDocumentReset()
 {
-    TSiteFile& site = SiteFile();
     fSummaryPage->ResetCursor();
     for (TConfigPage* page : AllPages())
         page->DocumentReset();
+    ShowDocumentNumberAndProtocol();
+}
+
+void TMainForm::ShowDocumentNumberAndProtocol()
+{
+    const TSiteFile& site = SiteFile();
     const int page = ActivePageIndex();
     {
         const bool loading = fLoading;
@@ -1139,20 +1144,9 @@ void TMainForm::EditRedo()
 
 void TMainForm::AfterUndoOrRedo()
 {
-    TSiteFile& site = SiteFile();
     // The protocol and the panel number may have come back too.
-    const int page = ActivePageIndex();
-    {
-        const bool loading = fLoading;
-        fLoading = true;
-        fPanelNumber->SetValue(std::clamp(site.PanelNumber(), 1, 8));
-        fLoading = loading;
-    }
-    fPanelComms.SetPanelNumber(fPanelNumber->Value());
-    RefreshProtocolControls();
-    SetActivePageIndex(page);
-    UpdateTransferButtons();
-    site.SetIsDirty(!fUndo->AtSavedState());
+    ShowDocumentNumberAndProtocol();
+    SiteFile().SetIsDirty(!fUndo->AtSavedState());
 }
 
 std::optional<int> TMainForm::ChooseDevice(int)

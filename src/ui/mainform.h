@@ -231,6 +231,9 @@ private:
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
     void UndoHistoryChanged();
+    // The panel number of the document in the selector and the link, the protocol's controls and the
+    // pages refreshed, the active page kept.
+    void ShowDocumentNumberAndProtocol();
     void FinishCompare(std::optional<TTransferOutcome> pOutcome);
     // The document's text, leaving its dirty mark as it was.
     TSigLines DocumentLines();

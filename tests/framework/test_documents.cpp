@@ -1,4 +1,5 @@
 // Documents bound to files: open, save, the save dialog's prompt, history, caption, safe saves.
+#include "memorystore.h"
 #include "testtree.h"
 
 #include "framework/sigcfgfile.h"
@@ -50,36 +51,6 @@ private:
     fs::path fPath;
 };
 
-class MemoryStore : public ISigSettingsStore {
-public:
-    std::map<std::string, std::string> values;
-    bool OpenKey(const std::string& pKey) override
-    {
-        key = pKey;
-        return true;
-    }
-    void CloseKey() override {}
-    std::optional<int> ReadInteger(const std::string& n) override
-    {
-        auto it = values.find(n);
-        return it == values.end() ? std::nullopt : TryStrToInt(it->second);
-    }
-    std::optional<bool> ReadBoolean(const std::string& n) override
-    {
-        auto v = ReadInteger(n);
-        return v ? std::optional<bool>(*v != 0) : std::nullopt;
-    }
-    std::optional<std::string> ReadString(const std::string& n) override
-    {
-        auto it = values.find(n);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void WriteInteger(const std::string& n, int v) override { values[n] = std::to_string(v); }
-    void WriteBoolean(const std::string& n, bool v) override { values[n] = v ? "1" : "0"; }
-    void WriteString(const std::string& n, const std::string& v) override { values[n] = v; }
-    std::string key;
-};
-
 // Scripted answers for the file choosers and the prompt.
 class ScriptedUI : public ISigSaveDialogUI {
 public:
@@ -122,7 +93,7 @@ std::string Bytes(const std::string& pFile)
 
 TEST(Registry, HistoryOrderAndLength)
 {
-    MemoryStore store;
+    krn::testing::TMemoryStore store;
     {
         TSigRegistry reg(store);
         for (int i = 0; i < 10; ++i)
@@ -140,11 +111,11 @@ TEST(Registry, HistoryOrderAndLength)
         reg.SetHistory("new");
         EXPECT_EQ(reg.GetHistory(0), "new");
         EXPECT_EQ(reg.GetHistory(9), "f1") << "the oldest entry falls off";
-        EXPECT_TRUE(store.values.empty()) << "the history is written back at the end";
+        EXPECT_TRUE(store.Values.empty()) << "the history is written back at the end";
     }
-    EXPECT_EQ(store.key, "Software\\Vesk\\KRNTools");
-    EXPECT_EQ(store.values["History 0"], "new");
-    EXPECT_EQ(store.values["History 9"], "f1");
+    EXPECT_EQ(store.Key, "Software\\Vesk\\KRNTools");
+    EXPECT_EQ(store.Values["History 0"], "new");
+    EXPECT_EQ(store.Values["History 9"], "f1");
 
     TSigRegistry again(store);
     EXPECT_EQ(again.GetHistory(1), "f5");
@@ -260,7 +231,7 @@ protected:
         doc->SetEditor(&window);
     }
     TempFolder folder;
-    MemoryStore store;
+    krn::testing::TMemoryStore store;
     TSigRegistry registry{store};
     ScriptedUI ui;
     TSigSaveDialog dialog{&ui};

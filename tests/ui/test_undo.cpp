@@ -19,16 +19,6 @@ namespace {
 
 class UndoRedo : public testing::TWindowTest {
 protected:
-    // The document as its file would read, leaving its dirty mark as it was.
-    std::string FileText()
-    {
-        const bool dirty = Site().IsDirty();
-        std::string text;
-        for (const std::string& line : Site().SaveToLines())
-            text += line + "\r\n";
-        Site().SetIsDirty(dirty);
-        return text;
-    }
     QAction* Undo() { return Find<QAction>("EditUndo"); }
     QAction* Redo() { return Find<QAction>("EditRedo"); }
 };
@@ -122,15 +112,6 @@ class Recovery : public testing::TWindowTest {};
 
 class Compare : public testing::TWindowTest {
 protected:
-    std::string FileText()
-    {
-        const bool dirty = Site().IsDirty();
-        std::string text;
-        for (const std::string& line : Site().SaveToLines())
-            text += line + "\r\n";
-        Site().SetIsDirty(dirty);
-        return text;
-    }
     // The rows of the compare window: section, item, document, panel.
     std::vector<std::vector<std::string>> Rows()
     {

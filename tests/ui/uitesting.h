@@ -4,6 +4,7 @@
 // store, the catalogue the build installs, no serial port on the machine (the simulated panel is the
 // port), and a temporary folder for files.
 #include "framework/sigregistry.h"
+#include "memorystore.h"
 #include "framework/sigstrings.h"
 #include "site/sitefile.h"
 #include "ui/mainform.h"
@@ -24,32 +25,6 @@
 #include <vector>
 
 namespace krn::testing {
-
-class TMemoryStore : public ISigSettingsStore {
-public:
-    std::map<std::string, std::string> Values;
-
-    bool OpenKey(const std::string&) override { return true; }
-    void CloseKey() override {}
-    std::optional<int> ReadInteger(const std::string& n) override
-    {
-        const auto it = Values.find(n);
-        return it == Values.end() ? std::nullopt : TryStrToInt(it->second);
-    }
-    std::optional<bool> ReadBoolean(const std::string& n) override
-    {
-        const auto v = ReadInteger(n);
-        return v ? std::optional<bool>(*v != 0) : std::nullopt;
-    }
-    std::optional<std::string> ReadString(const std::string& n) override
-    {
-        const auto it = Values.find(n);
-        return it == Values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void WriteInteger(const std::string& n, int v) override { Values[n] = std::to_string(v); }
-    void WriteBoolean(const std::string& n, bool v) override { Values[n] = v ? "1" : "0"; }
-    void WriteString(const std::string& n, const std::string& v) override { Values[n] = v; }
-};
 
 // Every modal window the main window opens, answered from scripts and recorded.
 class TScriptedDialogs : public IUiDialogs {
@@ -158,6 +133,16 @@ protected:
     }
 
     TSiteFile& Site() { return Form->SiteFile(); }
+    // The document as its file would read, leaving its dirty mark as it was.
+    std::string FileText()
+    {
+        const bool dirty = Site().IsDirty();
+        std::string text;
+        for (const std::string& line : Site().SaveToLines())
+            text += line + "\r\n";
+        Site().SetIsDirty(dirty);
+        return text;
+    }
     std::string PathOf(const std::string& pName) const { return (Dir.path() + "/" + QString::fromStdString(pName)).toStdString(); }
     template <class T> T* Find(const char* pName) const
     {
