@@ -7,7 +7,9 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "site/zylimport.h"
+#include "comms/loadmessages.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainformhost.h"
 #include "ui/pages/cepage.h"
@@ -130,6 +132,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     fStatus->SetOnCancel([this] { fTransfers->CancelClick(); });
     fAbout = new TAboutBox(this);
     fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
+    fDeviceDialogs = std::make_unique<TDeviceDialogs>(*this, this);
 
     fPortLabel = new QLabel(this);
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
@@ -676,6 +679,7 @@ void TMainForm::RefreshProtocolControls()
     }
     for (TConfigPage* p : AllPages())
         p->ProtocolChanged();
+    fDeviceDialogs->ProtocolChanged(protocol);
     RefreshControls();
     SetActivePageIndex(page);
 }
@@ -752,15 +756,27 @@ void TMainForm::RefreshLoopPages()
     fLoop2Page->RefreshPage();
 }
 
-void TMainForm::RebuildDeviceNames()
+bool TMainForm::RebuildDeviceNames()
 {
     TSiteFile& site = SiteFile();
+    const TDeviceNameList before = fDeviceNames;
+    bool listed = true;
     try {
         fDeviceNames.Rebuild_List(*site.ZYLLoop1(), *site.ZYLLoop2());
     } catch (const ESigError& e) {
+        // The devices are unchanged; so is the list the indexes point into.
+        fDeviceNames = before;
         fDialogs->ShowMessage(TMessageKind::mkError, e.what());
+        listed = false;
     }
     fHost->SetDeviceNames(fDeviceNames.Names());
+    return listed;
+}
+
+void TMainForm::ApplyNameIndexes(const std::vector<std::string>& pNames)
+{
+    TSiteFile& site = SiteFile();
+    krn::ApplyNameIndexes(*site.ZYLLoop1(), *site.ZYLLoop2(), pNames);
 }
 
 void TMainForm::ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText)
@@ -887,6 +903,7 @@ void TMainForm::RevealDiagnostics()
     fDiagnosticsVisible = true;
     for (TConfigPage* page : AllPages())
         page->SetDiagnosticsVisible(true);
+    fDeviceDialogs->SetDiagnosticsVisible(true);
 }
 
 void TMainForm::btnPrintClick()
@@ -896,9 +913,10 @@ void TMainForm::btnPrintClick()
         fOnPrint();
 }
 
-std::optional<int> TMainForm::ChooseDevice(int)
+std::optional<int> TMainForm::ChooseDevice(int pLoop)
 {
-    return std::nullopt;
+    TSiteFile& site = SiteFile();
+    return fDeviceDialogs->ChooseDevice(pLoop == 2 ? *site.ZYLLoop2() : *site.ZYLLoop1());
 }
 
 void TMainForm::ClearLinkText()

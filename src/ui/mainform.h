@@ -37,6 +37,7 @@ namespace krn {
 
 class TAboutBox;
 class TBuiltInPanel;
+class TDeviceDialogs;
 class TCEPage;
 class TCommentsPage;
 class TConfigPage;
@@ -166,7 +167,10 @@ public:
 
     // ---- TPageContext --------------------------------------------------------------------------------
     TDeviceNameList& DeviceNames() override { return fDeviceNames; }
-    void RebuildDeviceNames() override;
+    bool RebuildDeviceNames() override;
+    TDeviceDialogs& DeviceDialogs() override { return *fDeviceDialogs; }
+    // After the names were loaded from the panel: every device takes the names its indexes point at.
+    void ApplyNameIndexes(const std::vector<std::string>& pNames);
     IUiDialogs& Dialogs() override { return *fDialogs; }
     TSigRegistry& Settings() override { return *fRegistry; }
     int PanelNumber() const override;
@@ -261,6 +265,7 @@ private:
     // Dialogs and the rest.
     TfrmStatus* fStatus = nullptr;
     TAboutBox* fAbout = nullptr;
+    std::unique_ptr<TDeviceDialogs> fDeviceDialogs;
     QLabel* fPortLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
