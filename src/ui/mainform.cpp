@@ -167,6 +167,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
 TMainForm::~TMainForm()
 {
+    // Hidden while the document still exists: the focus leaving a page's editor may write to it.
+    hide();
     fTimer1->stop();
     fTimer2->stop();
     fTimer3->stop();

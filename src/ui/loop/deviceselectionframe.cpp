@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -19,6 +20,17 @@ namespace {
 
 // The designed button: 68 by 56 pixels around its 53 by 50 picture.
 constexpr QSize kButtonSize{68, 56};
+
+// The drop-down menus show their entries' pictures at the size of the drop-down image list.
+class TDropDownMenuStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric pMetric, const QStyleOption* pOption, const QWidget* pWidget) const override
+    {
+        if (pMetric == PM_SmallIconSize)
+            return kDropDownImageSize.width();
+        return QProxyStyle::pixelMetric(pMetric, pOption, pWidget);
+    }
+};
 
 // What a button places, in words: its variant of the same type, else the type's name.
 QString ButtonText(const TProtocolButton& pButton, TSystemType pProtocol)
@@ -41,6 +53,8 @@ TDevice_Selection_Frame::TDevice_Selection_Frame(const TPageContext& pContext, Q
     fToolBar->setIconSize(kPaletteImageSize);
     fToolBar->setFloatable(false);
     fToolBar->setMovable(false);
+    auto* menuStyle = new TDropDownMenuStyle;
+    menuStyle->setParent(this);
     fGroup = new QButtonGroup(this);
     fGroup->setExclusive(true);
     for (int i = 1; i <= kButtonCount; ++i) {
@@ -54,6 +68,7 @@ TDevice_Selection_Frame::TDevice_Selection_Frame(const TPageContext& pContext, Q
         button->setAccessibleName(QStringLiteral("Device button %1").arg(i));
         auto* menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("PopupMenu%1").arg(i));
+        menu->setStyle(menuStyle);
         button->setMenu(menu);
         fGroup->addButton(button, i);
         fButtons[static_cast<std::size_t>(i - 1)] = button;

@@ -164,14 +164,15 @@ protected:
             fFrame.PointAt(cell);
         }
     }
+    // The focus frame comes and goes (the view may be closing: the loop is not asked here).
     void focusInEvent(QFocusEvent* pEvent) override
     {
-        update(fFrame.CellRect(fFrame.CurrentCell()));
+        update();
         QWidget::focusInEvent(pEvent);
     }
     void focusOutEvent(QFocusEvent* pEvent) override
     {
-        update(fFrame.CellRect(fFrame.CurrentCell()));
+        update();
         QWidget::focusOutEvent(pEvent);
     }
     bool event(QEvent* pEvent) override
