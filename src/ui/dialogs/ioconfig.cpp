@@ -83,10 +83,14 @@ TIOConfig::TIOConfig(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::MSWin
         row.Channel->setObjectName(QStringLiteral("ChanSA%1").arg(sa));
         row.ZoneSet = new QComboBox(this);
         row.ZoneSet->setObjectName(QStringLiteral("ZoneSetSA%1").arg(sa));
+        row.Channel->setMinimumContentsLength(9);
+        row.Channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         row.ZoneSet->setMinimumContentsLength(18);
+        row.ZoneSet->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         row.Name = new QLineEdit(this);
         row.Name->setObjectName(QStringLiteral("Point_NameSA%1").arg(sa));
         row.Name->setMaxLength(kNameLength);
+        row.Name->setMinimumWidth(row.Name->fontMetrics().horizontalAdvance(QString(kNameLength, QLatin1Char('n'))));
         row.Name->installEventFilter(this);
         const QString caption = row.Label->text();
         row.Type->setAccessibleName(caption + QStringLiteral(" type"));

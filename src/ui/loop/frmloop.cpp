@@ -222,7 +222,9 @@ TfrmLoop::TfrmLoop(TPageContext& pContext, QWidget* pParent) : QWidget(pParent),
         panel->setObjectName(QStringLiteral("stbarLoopInfoPanel%1").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setMinimumWidth(40);
+        // The loop type is always readable; the device's panels give way on a narrow view.
+        if (i < kStatusPanels - 1)
+            panel->setMinimumWidth(40);
         panels->addWidget(panel, kPanelWidths[static_cast<std::size_t>(i)]);
         fPanels[static_cast<std::size_t>(i)] = panel;
     }
