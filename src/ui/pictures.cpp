@@ -196,12 +196,18 @@ qreal ScaleOrApplication(qreal pScale)
 
 using TDraw = std::function<void(QPainter&, const QRectF&)>;
 
-// A rendered picture, kept under its key (which names the drawing, the size and the scale).
-QPixmap Rendered(const QString& pKey, QSize pSize, qreal pScale, const TDraw& pDraw)
+// The kinds of rendered pictures, the first part of their key.
+enum TPictureKind : quint64 { pkDevice = 1, pkUnknown, pkDropDown, pkPalette, pkGroup };
+
+// A rendered picture, kept under its key: the kind, the list or protocol, the picture, the size and the
+// scale, packed into one number.
+QPixmap Rendered(TPictureKind pKind, int pList, int pIndex, QSize pSize, qreal pScale, const TDraw& pDraw)
 {
-    static QHash<QString, QPixmap> cache;
+    static QHash<quint64, QPixmap> cache;
     const qreal scale = ScaleOrApplication(pScale);
-    const QString key = QStringLiteral("%1/%2x%3@%4").arg(pKey).arg(pSize.width()).arg(pSize.height()).arg(scale);
+    const quint64 key = (quint64(pKind) << 60) | (quint64(pList & 0xF) << 56) | (quint64((pIndex + 1) & 0xFFF) << 44) |
+                        (quint64(pSize.width() & 0xFFF) << 32) | (quint64(pSize.height() & 0xFFF) << 20) |
+                        (quint64(qRound(scale * 64)) & 0xFFFFF);
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -281,26 +287,25 @@ QPixmap DeviceImage(TDeviceImageList pList, int pIndex, qreal pScale)
 {
     if (!IsDevicePicture(pIndex))
         return Device_Image_Unknown(pScale);
-    return Rendered(QStringLiteral("device/%1/%2").arg(static_cast<int>(pList)).arg(pIndex), kDeviceImageSize, pScale,
+    return Rendered(pkDevice, static_cast<int>(pList), pIndex, kDeviceImageSize, pScale,
                     [pList, pIndex](QPainter& p, const QRectF& r) { DrawDeviceImage(p, r, pList, pIndex); });
 }
 
 QPixmap Device_Image_Unknown(qreal pScale)
 {
-    return Rendered(QStringLiteral("unknown"), kDeviceImageSize, pScale,
+    return Rendered(pkUnknown, 0, 0, kDeviceImageSize, pScale,
                     [](QPainter& p, const QRectF& r) { DrawDevice(p, r, TSystemType::stApolloLoop, -1); });
 }
 
 QPixmap DropDownImage(TSystemType pProtocol, int pIndex, qreal pScale)
 {
-    return Rendered(QStringLiteral("dropdown/%1/%2").arg(static_cast<int>(pProtocol)).arg(pIndex), kDropDownImageSize,
-                    pScale, [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawDevice(p, r, pProtocol, pIndex); });
+    return Rendered(pkDropDown, static_cast<int>(pProtocol), pIndex, kDropDownImageSize, pScale,
+                    [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawDevice(p, r, pProtocol, pIndex); });
 }
 
 QPixmap PaletteImage(TSystemType pProtocol, int pIndex, qreal pScale)
 {
-    return Rendered(QStringLiteral("palette/%1/%2").arg(static_cast<int>(pProtocol)).arg(pIndex), kPaletteImageSize,
-                    pScale,
+    return Rendered(pkPalette, static_cast<int>(pProtocol), pIndex, kPaletteImageSize, pScale,
                     [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawPalette(p, r, pProtocol, pIndex); });
 }
 
@@ -318,7 +323,7 @@ QIcon PaletteIcon(TSystemType pProtocol, int pIndex)
 
 QPixmap GroupImage(int pIndex, QSize pSize, qreal pScale)
 {
-    return Rendered(QStringLiteral("group/%1").arg(pIndex), pSize, pScale, [pIndex](QPainter& p, const QRectF& r) {
+    return Rendered(pkGroup, 0, pIndex, pSize, pScale, [pIndex](QPainter& p, const QRectF& r) {
         if (pIndex < 0 || pIndex >= kGroupImageCount)
             return;
         const QString resource =

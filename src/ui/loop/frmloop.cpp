@@ -76,9 +76,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
+        // The cells cover the whole grid: each paints its own background.
         QPainter painter(this);
         const QRect area = pEvent->rect();
-        painter.fillRect(area, palette().color(QPalette::Button));
         const TLoopCells cells = fFrame.Cells();
         const int firstRow = std::max(0, area.top() / kLoopCellHeight);
         const int lastRow = std::min(cells.RowCount() - 1, area.bottom() / kLoopCellHeight);
@@ -363,18 +363,20 @@ void TfrmLoop::SetCurrentCell(int pCell)
 void TfrmLoop::DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const
 {
     const QColor face = palette().color(QPalette::Button);
-    pPainter.fillRect(pRect, face);
     const TLoopCells cells = Cells();
     const int index = cells.DeviceAt(pCell);
-    if (!FLoop || index == 0)
+    if (!FLoop || index == 0) {
+        pPainter.fillRect(pRect, face);
         return;
+    }
     const TSystemType protocol = cells.Protocol();
     const TDeviceType& device = *FLoop->GetDevice(index);
     const int type = device.DevType();
-    if (!IsNotFitted(type)) {
+    if (IsNotFitted(type)) {
+        pPainter.fillRect(pRect, face);
+    } else {
         pPainter.fillRect(pRect, device.TypeChanged() ? kTypeChangedColour : kFittedColour);
-        const TProtocolButtons* set = fContext.ProtocolButtons().ProtocolButtonsList()->GetProtocolButtons(protocol);
-        const int picture = set ? set->GetDeviceImage(type) : -1;
+        const int picture = PictureOf(protocol, type);
         const qreal scale = pPainter.device() ? pPainter.device()->devicePixelRatioF() : 1.0;
         pPainter.drawPixmap(pRect.topLeft() + kPictureOffset,
                             DeviceImage(DeviceImageListFor(protocol, device.HasBaseSounder()), picture, scale));
@@ -392,6 +394,17 @@ void TfrmLoop::DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const
     pPainter.fillRect(strip, face);
     pPainter.setPen(Qt::black);
     pPainter.drawText(strip, Qt::AlignCenter, number);
+}
+
+int TfrmLoop::PictureOf(TSystemType pProtocol, int pType) const
+{
+    if (fPicturesProtocol != static_cast<int>(pProtocol)) {
+        const TProtocolButtons* set = fContext.ProtocolButtons().ProtocolButtonsList()->GetProtocolButtons(pProtocol);
+        for (std::size_t t = 0; t < fPictures.size(); ++t)
+            fPictures[t] = set ? set->GetDeviceImage(static_cast<int>(t)) : -1;
+        fPicturesProtocol = static_cast<int>(pProtocol);
+    }
+    return pType >= 0 && pType < static_cast<int>(fPictures.size()) ? fPictures[static_cast<std::size_t>(pType)] : -1;
 }
 
 void TfrmLoop::Redraw()

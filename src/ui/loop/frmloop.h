@@ -96,6 +96,8 @@ private:
     void ClearDeviceInfo();
     void Redraw();
     void ChangedDevices();
+    // The catalogue's picture of a type of the loop's protocol (-1 for none), looked up once per protocol.
+    int PictureOf(TSystemType pProtocol, int pType) const;
 
     TPageContext& fContext;
     TZYLLoop* FLoop = nullptr;
@@ -110,6 +112,8 @@ private:
     QScrollArea* fScroll;
     QWidget* fGrid;
     QMenu* fPopup;
+    mutable std::array<int, 256> fPictures{};
+    mutable int fPicturesProtocol = -1;
 };
 
 } // namespace krn
