@@ -324,8 +324,10 @@ TEST_F(DeviceDialogs, NameDialogAddsANewNameAndShowsItsIndex)
     Form->RevealDiagnostics();
     ScriptDialogs([&](QDialog& pDialog) {
         EXPECT_EQ(names.ComboBox1()->itemText(0), "No name allocated");
+        pDialog.show();
         names.ComboBox1()->setEditText("Plant room");
-        names.AcceptClick();
+        QTest::keyClick(names.ComboBox1()->lineEdit(), Qt::Key_Return); // Enter accepts
+        EXPECT_FALSE(pDialog.isVisible());
         return pDialog.result();
     });
     Form->DeviceDialogs().ShowDeviceNames();

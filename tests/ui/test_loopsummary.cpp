@@ -75,6 +75,26 @@ TEST_F(LoopSummary, NamesTypedIntoTheGridReachTheirDevicesAtOnce)
     EXPECT_FALSE(Grid().item(5, 4)->flags() & Qt::ItemIsEditable);
 }
 
+TEST_F(LoopSummary, AFullNameListRefusesTypingWithItsMessage)
+{
+    StartWith(TSystemType::stApolloLoop);
+    for (int i = 1; i < TDeviceNameList::kMaxNames; ++i)
+        Put(i, 20, 1, "Room " + std::to_string(i));
+    Form->RefreshControls();
+    ASSERT_EQ(Form->DeviceNames().Count(), TDeviceNameList::kMaxNames);
+    Page();
+    Click(0, 4);
+    auto* editor = Grid().findChild<QLineEdit*>("sgrdLoopEditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_X);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(Dialogs.MessageTexts(),
+              std::vector<std::string>(2, "There is a maximum of 256 different descriptions allowed"));
+    EXPECT_EQ(editor->text(), "Room 1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Device(1).Name(), "Room 1");
+}
+
 TEST_F(LoopSummary, TypeAndZoneChangeOnlyWhileEnabledAndTakeEffectAtOnce)
 {
     StartWith(TSystemType::stApolloLoop);

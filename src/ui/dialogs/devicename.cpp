@@ -52,6 +52,7 @@ TfrmDeviceName::TfrmDeviceName(TPageContext& pContext, QWidget* pParent)
     strip->addWidget(fDiagText, 1);
     fDiagnostics->hide();
 
+    // Enter in the list's text accepts: Accept is the default button.
     auto* accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("btnAccept"));
     accept->setDefault(true);
@@ -71,7 +72,6 @@ TfrmDeviceName::TfrmDeviceName(TPageContext& pContext, QWidget* pParent)
 
     connect(accept, &QPushButton::clicked, this, &TfrmDeviceName::AcceptClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(fCombo->lineEdit(), &QLineEdit::returnPressed, this, &TfrmDeviceName::AcceptClick);
     connect(fCombo, &QComboBox::currentIndexChanged, this, &TfrmDeviceName::ShowDiagnostics);
 }
 

@@ -846,9 +846,12 @@ bool TLoopSummaryPage::eventFilter(QObject* pWatched, QEvent* pEvent)
         }
     }
     if (pWatched == fGrid && pEvent->type() == QEvent::FocusOut && !fGrid->isAncestorOf(QApplication::focusWidget())) {
-        // Leaving the grid: the names go back to their devices and into the list.
+        // Leaving the grid: the names go back to their devices and into the list, whose indexes the
+        // diagnostic column shows.
         Update_Device_Names_Database();
         Context().RebuildDeviceNames();
+        if (fDiagnosticsVisible)
+            RefreshLoopSummary();
     }
     return TConfigPage::eventFilter(pWatched, pEvent);
 }
