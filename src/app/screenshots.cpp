@@ -7,8 +7,8 @@
 #include "site/zonelist.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/choosedevice.h"
-#include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/deviceconfig.h"
+#include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/devicename.h"
 #include "ui/dialogs/ioconfig.h"
 #include "ui/dialogs/notsavedprompt.h"
@@ -26,8 +26,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -61,7 +61,8 @@ bool SaveDialog(QWidget& pDialog, const QString& pDir, std::ostream& pOut, std::
 {
     pDialog.adjustSize();
     pDialog.show();
-    const bool ok = Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
+    const bool ok =
+        Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
     pDialog.hide();
     return ok;
 }
@@ -180,7 +181,9 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
         if (!pages->isTabVisible(info.Index))
             continue;
         pForm.SetActivePageIndex(info.Index);
-        const QString name = QStringLiteral("%1-%2.png").arg(info.Index, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(info.ObjectName));
+        const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(info.Index, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(info.ObjectName));
         ok = Save(pForm, QDir(dir).filePath(name), pOut, pErr) && ok;
     }
     pForm.SetActivePageIndex(kPageSiteConfig);

@@ -1,5 +1,6 @@
 #include "ui/mainform.h"
 
+#include "comms/loadmessages.h"
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "platform/builtinpanel.h"
@@ -7,7 +8,6 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "site/zylimport.h"
-#include "comms/loadmessages.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/statuswindow.h"

@@ -37,10 +37,10 @@ namespace krn {
 
 class TAboutBox;
 class TBuiltInPanel;
-class TDeviceDialogs;
 class TCEPage;
 class TCommentsPage;
 class TConfigPage;
+class TDeviceDialogs;
 class TEventLogPage;
 class TfrmStatus;
 class TGroupPage;
