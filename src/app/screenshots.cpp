@@ -61,8 +61,7 @@ bool SaveDialog(QWidget& pDialog, const QString& pDir, std::ostream& pOut, std::
 {
     pDialog.adjustSize();
     pDialog.show();
-    const bool ok =
-        Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
+    const bool ok = Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
     pDialog.hide();
     return ok;
 }
@@ -181,9 +180,7 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
         if (!pages->isTabVisible(info.Index))
             continue;
         pForm.SetActivePageIndex(info.Index);
-        const QString name = QStringLiteral("%1-%2.png")
-                                 .arg(info.Index, 2, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(info.ObjectName));
+        const QString name = QStringLiteral("%1-%2.png").arg(info.Index, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(info.ObjectName));
         ok = Save(pForm, QDir(dir).filePath(name), pOut, pErr) && ok;
     }
     pForm.SetActivePageIndex(kPageSiteConfig);
