@@ -291,6 +291,24 @@ TEST_F(LoopView, EditDeviceWalksTheLoopWithPrevAndNextAndResetClearsNameAndZone)
     EXPECT_TRUE(Opened.empty());
 }
 
+TEST_F(LoopView, TheKeyboardMovesThroughTheCellsAndPlaces)
+{
+    StartWith(TSystemType::stApolloLoop);
+    TfrmLoop& view = *View();
+    ASSERT_TRUE(Choose(*view.Device_Selection_Frame1(), 31));
+    view.SetCurrentCell(1);
+    QWidget* grid = view.dwgLoop();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(view.CurrentCell(), 11);
+    EXPECT_EQ(view.DevIndex(), 11);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(Device(11).DevType(), 31);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(view.CurrentCell(), 2);
+}
+
 TEST_F(LoopView, DeviceChoiceTakesAFittedDeviceAndIgnoresEmptyAddresses)
 {
     StartWith(TSystemType::stHochikiLoop);
