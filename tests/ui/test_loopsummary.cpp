@@ -282,6 +282,22 @@ TEST_F(LoopSummary, ALoopLoadedFromThePanelIsShownAtOnce)
     EXPECT_EQ(Text(5, 3), "Zone 9- Zone 9");
 }
 
+TEST_F(LoopSummary, AnOpenedDocumentIsShownAndLeftUnchanged)
+{
+    Start();
+    ASSERT_TRUE(Form->OpenFile(std::string(KRN_FIXTURES_DIR) + "/site/populated_hochiki.krn"));
+    EXPECT_FALSE(Site().IsDirty());
+    Page();
+    EXPECT_FALSE(Site().IsDirty());
+    EXPECT_EQ(Text(1, 2), "Optical");
+    EXPECT_EQ(Text(1, 6), "Group 2");
+    EXPECT_EQ(Text(7, 1), "8+");
+    EXPECT_EQ(Find<QLabel>("stbarLoopInfo")->text(), "Loop Type= Hochiki 2 Loop");
+    View(1);
+    View(2);
+    EXPECT_FALSE(Site().IsDirty());
+}
+
 TEST_F(LoopSummary, TheWindowAppliesLoadedNameIndexesToEveryDevice)
 {
     StartWith(TSystemType::stApolloLoop);
