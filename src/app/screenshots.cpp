@@ -2,18 +2,33 @@
 
 #include "platform/qstringconv.h"
 #include "reports/frmprint.h"
+#include "site/devicepictures.h"
+#include "site/sitefile.h"
+#include "site/zone.h"
+#include "site/zonelist.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/choosedevice.h"
+#include "ui/dialogs/deviceconfig.h"
+#include "ui/dialogs/devicedialogs.h"
+#include "ui/dialogs/devicename.h"
+#include "ui/dialogs/ioconfig.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
 #include "ui/dialogs/statuswindow.h"
+#include "ui/loop/deviceselectionframe.h"
 #include "ui/mainform.h"
+#include "ui/pages/loopsummarypage.h"
 #include "ui/pagetable.h"
+#include "ui/pictures.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -52,6 +67,102 @@ bool SaveDialog(QWidget& pDialog, const QString& pDir, std::ostream& pOut, std::
     return ok;
 }
 
+// Every picture of the picture lists on one sheet: a row per device list, then the palette, the
+// drop-down pictures of each protocol and the group image list.
+QImage PictureSheet(qreal pScale)
+{
+    const QSize cell = kDeviceImageSize + QSize(4, 4);
+    const int columns = kDevicePictureCount + 1;
+    const int rows = 6 + 1 + 3 + 1;
+    QImage sheet(QSize(columns * cell.width(), rows * cell.height()) * pScale, QImage::Format_ARGB32);
+    sheet.setDevicePixelRatio(pScale);
+    sheet.fill(QColor(76, 175, 80));
+    QPainter painter(&sheet);
+    int row = 0;
+    auto place = [&](int pColumn, const QPixmap& pPicture) {
+        painter.drawPixmap(QPoint(pColumn * cell.width() + 2, row * cell.height() + 2), pPicture);
+    };
+    for (TDeviceImageList list : {TDeviceImageList::Device_Images_Apollo, TDeviceImageList::Device_Images_ApolloBS,
+                                  TDeviceImageList::Device_Images_Hochiki, TDeviceImageList::Device_Images_HochikiBS,
+                                  TDeviceImageList::Device_Images_VANT, TDeviceImageList::Device_Images_Plain}) {
+        for (int i = 0; i < kDevicePictureCount; ++i)
+            place(i, DeviceImage(list, i, pScale));
+        ++row;
+    }
+    place(0, Device_Image_Unknown(pScale));
+    for (int i = 0; i < kPalettePictureCount; ++i)
+        place(i + 1, PaletteImage(TSystemType::stApolloLoop, i, pScale));
+    ++row;
+    for (TSystemType protocol : {TSystemType::stApolloLoop, TSystemType::stHochikiLoop, TSystemType::stVANTLoop}) {
+        for (int i = 0; i < kDevicePictureCount; ++i)
+            place(i, DropDownImage(protocol, i, pScale));
+        ++row;
+    }
+    for (int i = 0; i < kGroupImageCount; ++i)
+        place(i, GroupImage(i, kGroupImageSize, pScale));
+    return sheet;
+}
+
+// The device dialogs, filled with sample devices of a site of their own (the document is not touched),
+// the device name list and the device choice of the document's loop 1, and a palette menu.
+bool SaveDeviceDialogs(TMainForm& pForm, const QString& pDir, std::ostream& pOut, std::ostream& pErr)
+{
+    auto sample = NewRoot<TSiteFile>();
+    sample->New();
+    sample->ZoneList()->GetZone(2)->SetName("Reception");
+    TZYLLoop& loop = *sample->ZYLLoop1();
+    loop.GetDevice(5)->SetDevType(20);
+    loop.SetDefaults(5);
+    loop.GetDevice(5)->SetZone(2);
+    loop.GetDevice(5)->SetName("Reception");
+    loop.SetBaseSounder(5, 2);
+    loop.GetDevice(3)->SetDevType(8);
+    loop.SetDefaults(3);
+    loop.GetDevice(3)->SetName("Door release");
+
+    bool ok = true;
+    TDeviceDialogs& dialogs = pForm.DeviceDialogs();
+    TDeviceConfig& config = dialogs.DeviceConfig();
+    config.SetLoop(&loop);
+    config.SetDevIndex(5);
+    config.Open();
+    ok = SaveDialog(config, pDir, pOut, pErr) && ok;
+    config.SetLoop(nullptr);
+    TIOConfig& io = dialogs.IOConfig();
+    io.SetLoop(&loop);
+    io.SetDevIndex(3);
+    ok = SaveDialog(io, pDir, pOut, pErr) && ok;
+    io.SetLoop(nullptr);
+
+    pForm.RebuildDeviceNames();
+    TfrmDeviceName& names = dialogs.DeviceName();
+    names.Open();
+    ok = SaveDialog(names, pDir, pOut, pErr) && ok;
+    TfrmChoose_Device& choose = dialogs.ChooseDeviceDialog();
+    choose.SetLoop(pForm.SiteFile().ZYLLoop1());
+    choose.Open();
+    choose.show();
+    ok = Save(choose, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(choose.objectName())), pOut, pErr) && ok;
+    choose.hide();
+
+    pForm.SetActivePageIndex(kPageLoopSummary);
+    Settle();
+    TDevice_Selection_Frame& palette = *pForm.LoopSummaryPage()->Device_Selection_Frame1();
+    QToolButton& button = *palette.ToolButton(6);
+    QMenu& menu = *palette.PopupMenu(6);
+    menu.popup(button.mapToGlobal(QPoint(0, button.height())));
+    ok = Save(menu, QDir(pDir).filePath(QStringLiteral("menu-%1.png").arg(menu.objectName())), pOut, pErr) && ok;
+    menu.hide();
+
+    const QString sheet = QDir(pDir).filePath(QStringLiteral("pictures.png"));
+    if (!PictureSheet(qApp->devicePixelRatio()).save(sheet, "PNG")) {
+        pErr << "krntools gui: cannot write '" << PathFromQString(sheet) << "'\n";
+        return false;
+    }
+    pOut << PathFromQString(sheet) << "\n";
+    return ok;
+}
+
 } // namespace
 
 int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& pOut, std::ostream& pErr)
@@ -78,6 +189,8 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
     TAboutBox& about = pForm.AboutBox();
     about.SetVersionText(QString::fromLatin1(TAboutBox::kVersionText));
     ok = SaveDialog(about, dir, pOut, pErr) && ok;
+
+    ok = SaveDeviceDialogs(pForm, dir, pOut, pErr) && ok;
 
     TDlgSelCommPort ports(&pForm);
     ports.SetPorts(pForm.PortChoices(), pForm.PortName());

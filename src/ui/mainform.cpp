@@ -1,5 +1,6 @@
 #include "ui/mainform.h"
 
+#include "comms/loadmessages.h"
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "platform/builtinpanel.h"
@@ -12,6 +13,7 @@
 #include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/comparewindow.h"
+#include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainformhost.h"
 #include "ui/pages/cepage.h"
@@ -145,6 +147,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     });
     fAbout = new TAboutBox(this);
     fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
+    fDeviceDialogs = std::make_unique<TDeviceDialogs>(*this, this);
 
     fPortLabel = new QLabel(this);
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
@@ -188,6 +191,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
 TMainForm::~TMainForm()
 {
+    // Hidden while the document still exists: the focus leaving a page's editor may write to it.
+    hide();
     fTimer1->stop();
     fTimer2->stop();
     fTimer3->stop();
@@ -836,6 +841,7 @@ void TMainForm::RefreshProtocolControls()
     }
     for (TConfigPage* p : AllPages())
         p->ProtocolChanged();
+    fDeviceDialogs->ProtocolChanged(protocol);
     RefreshControls();
     SetActivePageIndex(page);
 }
@@ -912,20 +918,32 @@ void TMainForm::RefreshLoopPages()
     fLoop2Page->RefreshPage();
 }
 
-void TMainForm::RebuildDeviceNames()
+bool TMainForm::RebuildDeviceNames()
 {
     TSiteFile& site = SiteFile();
     // The name indexes the rebuild writes into the devices follow from the names: no undo step of their own.
     if (fUndo)
         fUndo->BeginDerivedEdits();
+    const TDeviceNameList before = fDeviceNames;
+    bool listed = true;
     try {
         fDeviceNames.Rebuild_List(*site.ZYLLoop1(), *site.ZYLLoop2());
     } catch (const ESigError& e) {
+        // The devices are unchanged; so is the list the indexes point into.
+        fDeviceNames = before;
         fDialogs->ShowMessage(TMessageKind::mkError, e.what());
+        listed = false;
     }
     if (fUndo)
         fUndo->EndDerivedEdits();
     fHost->SetDeviceNames(fDeviceNames.Names());
+    return listed;
+}
+
+void TMainForm::ApplyNameIndexes(const std::vector<std::string>& pNames)
+{
+    TSiteFile& site = SiteFile();
+    krn::ApplyNameIndexes(*site.ZYLLoop1(), *site.ZYLLoop2(), pNames);
 }
 
 void TMainForm::ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText)
@@ -1099,6 +1117,7 @@ void TMainForm::RevealDiagnostics()
     fDiagnosticsVisible = true;
     for (TConfigPage* page : AllPages())
         page->SetDiagnosticsVisible(true);
+    fDeviceDialogs->SetDiagnosticsVisible(true);
 }
 
 void TMainForm::btnPrintClick()
@@ -1149,9 +1168,10 @@ void TMainForm::AfterUndoOrRedo()
     SiteFile().SetIsDirty(!fUndo->AtSavedState());
 }
 
-std::optional<int> TMainForm::ChooseDevice(int)
+std::optional<int> TMainForm::ChooseDevice(int pLoop)
 {
-    return std::nullopt;
+    TSiteFile& site = SiteFile();
+    return fDeviceDialogs->ChooseDevice(pLoop == 2 ? *site.ZYLLoop2() : *site.ZYLLoop1());
 }
 
 void TMainForm::ClearLinkText()

@@ -45,6 +45,7 @@ class TBuiltInPanel;
 class TCEPage;
 class TCommentsPage;
 class TConfigPage;
+class TDeviceDialogs;
 class TEventLogPage;
 class TfrmStatus;
 class TGroupPage;
@@ -185,7 +186,10 @@ public:
 
     // ---- TPageContext --------------------------------------------------------------------------------
     TDeviceNameList& DeviceNames() override { return fDeviceNames; }
-    void RebuildDeviceNames() override;
+    bool RebuildDeviceNames() override;
+    TDeviceDialogs& DeviceDialogs() override { return *fDeviceDialogs; }
+    // After the names were loaded from the panel: every device takes the names its indexes point at.
+    void ApplyNameIndexes(const std::vector<std::string>& pNames);
     IUiDialogs& Dialogs() override { return *fDialogs; }
     TSigRegistry& Settings() override { return *fRegistry; }
     int PanelNumber() const override;
@@ -319,6 +323,7 @@ private:
     TAboutBox* fAbout = nullptr;
     TfrmCompare* fCompare = nullptr;
     TfrmPrint* fPrint = nullptr;
+    std::unique_ptr<TDeviceDialogs> fDeviceDialogs;
     QLabel* fPortLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;

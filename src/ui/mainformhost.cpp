@@ -1,6 +1,5 @@
 #include "ui/mainformhost.h"
 
-#include "comms/loadmessages.h"
 #include "site/sitefile.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainform.h"
@@ -136,8 +135,7 @@ std::string TMainFormHost::DeviceName(int i) const
 
 void TMainFormHost::ApplyNameIndexes()
 {
-    TSiteFile& site = fForm.SiteFile();
-    krn::ApplyNameIndexes(*site.ZYLLoop1(), *site.ZYLLoop2(), fNames);
+    fForm.ApplyNameIndexes(fNames);
 }
 
 // ---- the pages' fields ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 namespace krn {
 
 class IUiDialogs;
+class TDeviceDialogs;
 class TDeviceNameList;
 class TProtocolButtonsFile;
 class TSigRegistry;
@@ -27,8 +28,10 @@ public:
     // The device name list shared by every device (the device name dialog's).
     virtual TDeviceNameList& DeviceNames() = 0;
     // Rebuilds it from both loops (which writes the name indexes into the devices); a 257th name is
-    // refused with its message.
-    virtual void RebuildDeviceNames() = 0;
+    // refused with its message, and the answer is false then (the list and the indexes are unchanged).
+    virtual bool RebuildDeviceNames() = 0;
+    // The device dialogs (device and I/O configuration, device names, device choice).
+    virtual TDeviceDialogs& DeviceDialogs() = 0;
 
     // ---- the user -----------------------------------------------------------------------------------
     virtual IUiDialogs& Dialogs() = 0;

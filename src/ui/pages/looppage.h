@@ -4,6 +4,8 @@
 
 namespace krn {
 
+class TfrmLoop;
+
 // The "Loop 1" and "Loop 2" pages: the drawn view of one loop, where devices are placed, changed and
 // removed.
 class TLoopPage : public TConfigPage {
@@ -13,11 +15,18 @@ public:
     TLoopPage(TPageContext& pContext, int pLoopNumber, QWidget* pParent = nullptr);
 
     int LoopNumber() const { return fLoopNumber; }
+    TfrmLoop* LoopView() const { return fView; }
+
+    // The view shows the document's loop with the palette of its protocol.
     void RefreshPage() override;
     void PageEntered() override;
+    void DocumentReset() override;
 
 private:
+    void BindLoop();
+
     int fLoopNumber;
+    TfrmLoop* fView;
 };
 
 } // namespace krn

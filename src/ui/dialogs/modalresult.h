@@ -1,0 +1,10 @@
+#pragma once
+
+namespace krn {
+
+// The results the device dialogs close with. "<- Prev" closes with mrNo and "Next ->" with mrYes, and
+// the loop view then opens the previous or next device; "Accept" closes with mrOK ("Accept" of the
+// device name dialog with mrYes); "Cancel" and closing the window with mrCancel (QDialog::Rejected).
+enum TModalResult : int { mrCancel = 0, mrOK = 1, mrYes = 6, mrNo = 7 };
+
+} // namespace krn

@@ -1,0 +1,594 @@
+#include "ui/loop/frmloop.h"
+
+#include "framework/sigstrings.h"
+#include "platform/qstringconv.h"
+#include "site/devicecatalogue.h"
+#include "site/protocolbuttonsfile.h"
+#include "site/sitefile.h"
+#include "site/zone.h"
+#include "site/zonelist.h"
+#include "site/zylloop.h"
+#include "ui/dialogs/devicedialogs.h"
+#include "ui/loop/deviceselectionframe.h"
+#include "ui/pagecontext.h"
+#include "ui/pictures.h"
+#include "ui/uidialogs.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace krn {
+
+namespace {
+
+// The colours of a cell: a fitted device on green, one whose type the panel reported differently on
+// yellow, an empty address in the button face.
+const QColor kFittedColour(76, 175, 80);
+const QColor kTypeChangedColour(255, 235, 59);
+const QColor kFrameColour(128, 128, 128);
+// The picture's place in its cell, and the height of the number strip at the cell's bottom.
+constexpr QPoint kPictureOffset(2, 2);
+constexpr int kNumberStrip = 18;
+
+// The designed widths of the status bar's panels.
+constexpr std::array<int, TfrmLoop::kStatusPanels> kPanelWidths = {130, 255, 95, 165, 53};
+
+const char* ProtocolText(TSystemType pProtocol)
+{
+    switch (pProtocol) {
+    case TSystemType::stApolloLoop:
+        return "Apollo ";
+    case TSystemType::stHochikiLoop:
+        return "Hochiki ";
+    case TSystemType::stSysSensorLoop:
+        return "System Sensor ";
+    case TSystemType::stNittanLoop:
+        return "Nittan ";
+    case TSystemType::stVANTLoop:
+        return "VANT ";
+    }
+    return "";
+}
+
+// The drawn grid of the view: it paints and reports the pointer, clicks and keys to the view.
+class TLoopGrid final : public QWidget {
+public:
+    TLoopGrid(TfrmLoop& pFrame, QWidget* pParent) : QWidget(pParent), fFrame(pFrame)
+    {
+        setObjectName(QStringLiteral("dwgLoop"));
+        setAccessibleName(QStringLiteral("Loop view"));
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        // The cells cover the whole grid: each paints its own background.
+        QPainter painter(this);
+        const QRect area = pEvent->rect();
+        const TLoopCells cells = fFrame.Cells();
+        const int firstRow = std::max(0, area.top() / kLoopCellHeight);
+        const int lastRow = std::min(cells.RowCount() - 1, area.bottom() / kLoopCellHeight);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = 0; column < cells.Columns(); ++column) {
+                const int cell = cells.CellIndex(row, column);
+                const QRect rect = fFrame.CellRect(cell);
+                if (rect.intersects(area))
+                    fFrame.DrawCell(painter, cell, rect);
+            }
+        const int current = fFrame.CurrentCell();
+        if (hasFocus() && current > 0) {
+            QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(fFrame.CellRect(current).adjusted(3, 3, -4, -4));
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        if (const int cell = fFrame.CellAt(pEvent->position().toPoint()))
+            fFrame.PointAt(cell);
+        QWidget::mouseMoveEvent(pEvent);
+    }
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        const int cell = fFrame.CellAt(pEvent->position().toPoint());
+        if (pEvent->button() == Qt::LeftButton && cell) {
+            fFrame.SetCurrentCell(cell);
+            fFrame.PointAt(cell);
+            fFrame.SelectCell(cell);
+        }
+        QWidget::mousePressEvent(pEvent);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override
+    {
+        const int cell = fFrame.CellAt(pEvent->position().toPoint());
+        if (pEvent->button() == Qt::LeftButton && cell && !fFrame.Choosing()) {
+            fFrame.PointAt(cell);
+            fFrame.EditDevice();
+        }
+    }
+    void contextMenuEvent(QContextMenuEvent* pEvent) override
+    {
+        if (fFrame.Choosing())
+            return;
+        const bool mouse = pEvent->reason() == QContextMenuEvent::Mouse;
+        const int cell = mouse ? fFrame.CellAt(pEvent->pos()) : fFrame.CurrentCell();
+        if (!cell)
+            return;
+        fFrame.PointAt(cell);
+        fFrame.ShowPopup(mouse ? pEvent->globalPos() : mapToGlobal(fFrame.CellRect(cell).center()));
+    }
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const TLoopCells cells = fFrame.Cells();
+        int cell = fFrame.CurrentCell();
+        switch (pEvent->key()) {
+        case Qt::Key_Left:
+            cell -= 1;
+            break;
+        case Qt::Key_Right:
+            cell += 1;
+            break;
+        case Qt::Key_Up:
+            cell -= cells.Columns();
+            break;
+        case Qt::Key_Down:
+            cell += cells.Columns();
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            fFrame.PointAt(cell);
+            fFrame.SelectCell(cell);
+            return;
+        default:
+            QWidget::keyPressEvent(pEvent);
+            return;
+        }
+        if (cell >= 1 && cell <= cells.MaxCellIndex()) {
+            fFrame.SetCurrentCell(cell);
+            fFrame.PointAt(cell);
+        }
+    }
+    // The focus frame comes and goes (the view may be closing: the loop is not asked here).
+    void focusInEvent(QFocusEvent* pEvent) override
+    {
+        update();
+        QWidget::focusInEvent(pEvent);
+    }
+    void focusOutEvent(QFocusEvent* pEvent) override
+    {
+        update();
+        QWidget::focusOutEvent(pEvent);
+    }
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(pEvent);
+            const QString tip = TipAt(fFrame.CellAt(help->pos()));
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, this, fFrame.CellRect(fFrame.CellAt(help->pos())));
+            return true;
+        }
+        return QWidget::event(pEvent);
+    }
+
+private:
+    // The hint of a fitted device: its number, type and name. Empty addresses have none.
+    QString TipAt(int pCell) const
+    {
+        const TZYLLoop* loop = fFrame.ZYLLoop();
+        const TLoopCells cells = fFrame.Cells();
+        const int index = cells.DeviceAt(pCell);
+        if (!loop || index == 0)
+            return {};
+        const TDeviceType& device = *loop->GetDevice(index);
+        if (IsNotFitted(device.DevType()))
+            return {};
+        return ToQString(cells.NumberText(index) + ": " + loop->FullDeviceName(device.DevType()) + "\n" +
+                         device.Name());
+    }
+
+    TfrmLoop& fFrame;
+};
+
+} // namespace
+
+TfrmLoop::TfrmLoop(TPageContext& pContext, QWidget* pParent) : QWidget(pParent), fContext(pContext)
+{
+    fStatusBar = new QFrame(this);
+    fStatusBar->setObjectName(QStringLiteral("stbarLoopInfo"));
+    auto* panels = new QHBoxLayout(fStatusBar);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(2);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* panel = new QLabel(fStatusBar);
+        panel->setObjectName(QStringLiteral("stbarLoopInfoPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        // The loop type is always readable; the device's panels give way on a narrow view.
+        if (i < kStatusPanels - 1)
+            panel->setMinimumWidth(40);
+        panels->addWidget(panel, kPanelWidths[static_cast<std::size_t>(i)]);
+        fPanels[static_cast<std::size_t>(i)] = panel;
+    }
+    fPanels[4]->setText(QStringLiteral("Loop Type="));
+
+    fToolFrame = new TDevice_Selection_Frame(fContext, this);
+    fGrid = new TLoopGrid(*this, nullptr);
+    fScroll = new QScrollArea(this);
+    fScroll->setObjectName(QStringLiteral("scrLoop"));
+    fScroll->setWidget(fGrid);
+    fScroll->setWidgetResizable(false);
+    fScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fScroll->setBackgroundRole(QPalette::Button);
+
+    fPopup = new QMenu(this);
+    fPopup->setObjectName(QStringLiteral("popupPoint"));
+    QAction* edit = fPopup->addAction(QStringLiteral("Edit Device"));
+    edit->setObjectName(QStringLiteral("EditDevice"));
+    QAction* reset = fPopup->addAction(QStringLiteral("Reset Parameters"));
+    reset->setObjectName(QStringLiteral("ResetParameters"));
+    connect(edit, &QAction::triggered, this, &TfrmLoop::EditDevice);
+    connect(reset, &QAction::triggered, this, &TfrmLoop::ResetParameters);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(fStatusBar);
+    layout->addWidget(fToolFrame);
+    layout->addWidget(fScroll, 1);
+    FrameResize();
+}
+
+void TfrmLoop::SetZYLLoop(TZYLLoop* pLoop)
+{
+    FLoop = pLoop;
+    FrameResize();
+}
+
+TLoopCells TfrmLoop::Cells() const
+{
+    return TLoopCells(FLoop ? FLoop->SystemType() : TSystemType::stApolloLoop);
+}
+
+int TfrmLoop::MaxCellIndex() const
+{
+    return Cells().MaxCellIndex();
+}
+
+void TfrmLoop::UpdateTools()
+{
+    if (FLoop)
+        fToolFrame->SetProtocol(FLoop->SystemType());
+}
+
+void TfrmLoop::FrameResize()
+{
+    const TLoopCells cells = Cells();
+    fGrid->setFixedSize(cells.Columns() * kLoopCellWidth, cells.RowCount() * kLoopCellHeight);
+    fScroll->setMinimumWidth(cells.Columns() * kLoopCellWidth + fScroll->verticalScrollBar()->sizeHint().width() +
+                             2 * fScroll->frameWidth());
+    if (fCurrentCell > cells.MaxCellIndex())
+        fCurrentCell = 1;
+    fGrid->update();
+}
+
+void TfrmLoop::RefreshLoop()
+{
+    if (FLoop)
+        FLoop->RefreshBaseSounderFlags();
+    UpdateTools();
+    FrameResize();
+    ShowLoopType();
+    if (FDevIndex >= 1 && FDevIndex <= Cells().MaxCellIndex())
+        ShowDeviceInfo(FDevIndex);
+}
+
+void TfrmLoop::ShowLoopType()
+{
+    if (!FLoop)
+        return;
+    const TSiteFile* site = FLoop->Site();
+    fPanels[4]->setText(QStringLiteral("Loop Type=") + QString::fromLatin1(ProtocolText(FLoop->SystemType())) +
+                        QString::number(site ? site->NoOfLoops() : 1) + QStringLiteral(" Loop"));
+}
+
+void TfrmLoop::SetLoopTypePanelWidth(int pWidth)
+{
+    auto* panels = static_cast<QHBoxLayout*>(fStatusBar->layout());
+    panels->setStretch(kStatusPanels - 1, pWidth);
+}
+
+QString TfrmLoop::StatusPanel(int pPanel) const
+{
+    return pPanel >= 0 && pPanel < kStatusPanels ? fPanels[static_cast<std::size_t>(pPanel)]->text() : QString();
+}
+
+void TfrmLoop::SetChoosing(bool pChoosing)
+{
+    fChoosing = pChoosing;
+    fToolFrame->setVisible(!pChoosing);
+}
+
+QRect TfrmLoop::CellRect(int pCell) const
+{
+    if (pCell <= 0)
+        return {};
+    const TLoopCells cells = Cells();
+    return {cells.ColumnOf(pCell) * kLoopCellWidth, cells.RowOf(pCell) * kLoopCellHeight, kLoopCellWidth,
+            kLoopCellHeight};
+}
+
+int TfrmLoop::CellAt(const QPoint& pPoint) const
+{
+    const TLoopCells cells = Cells();
+    if (pPoint.x() < 0 || pPoint.y() < 0)
+        return 0;
+    const int column = pPoint.x() / kLoopCellWidth;
+    const int row = pPoint.y() / kLoopCellHeight;
+    if (column >= cells.Columns() || row >= cells.RowCount())
+        return 0;
+    return cells.CellIndex(row, column);
+}
+
+void TfrmLoop::SetCurrentCell(int pCell)
+{
+    if (pCell == fCurrentCell)
+        return;
+    const QRect old = CellRect(fCurrentCell);
+    fCurrentCell = pCell;
+    fGrid->update(old);
+    fGrid->update(CellRect(pCell));
+    fScroll->ensureVisible(CellRect(pCell).center().x(), CellRect(pCell).center().y(), kLoopCellWidth / 2,
+                           kLoopCellHeight / 2);
+}
+
+void TfrmLoop::DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const
+{
+    const QColor face = palette().color(QPalette::Button);
+    const TLoopCells cells = Cells();
+    const int index = cells.DeviceAt(pCell);
+    if (!FLoop || index == 0) {
+        pPainter.fillRect(pRect, face);
+        return;
+    }
+    const TSystemType protocol = cells.Protocol();
+    const TDeviceType& device = *FLoop->GetDevice(index);
+    const int type = device.DevType();
+    if (IsNotFitted(type)) {
+        pPainter.fillRect(pRect, face);
+    } else {
+        pPainter.fillRect(pRect, device.TypeChanged() ? kTypeChangedColour : kFittedColour);
+        const int picture = PictureOf(protocol, type);
+        const qreal scale = pPainter.device() ? pPainter.device()->devicePixelRatioF() : 1.0;
+        pPainter.drawPixmap(pRect.topLeft() + kPictureOffset,
+                            DeviceImage(DeviceImageListFor(protocol, device.HasBaseSounder()), picture, scale));
+    }
+    pPainter.setPen(kFrameColour);
+    pPainter.setBrush(Qt::NoBrush);
+    pPainter.drawRect(pRect.adjusted(0, 0, -1, -1));
+
+    // The number, black on the button face, centred in the strip under the picture.
+    const QString number = ToQString(cells.NumberText(index));
+    const QFontMetrics metrics(pPainter.font());
+    const int width = metrics.horizontalAdvance(number) + 6;
+    const QRect strip(pRect.left() + (pRect.width() - width) / 2, pRect.bottom() - kNumberStrip, width,
+                      std::min(kNumberStrip - 2, metrics.height() + 2));
+    pPainter.fillRect(strip, face);
+    pPainter.setPen(Qt::black);
+    pPainter.drawText(strip, Qt::AlignCenter, number);
+}
+
+int TfrmLoop::PictureOf(TSystemType pProtocol, int pType) const
+{
+    if (fPicturesProtocol != static_cast<int>(pProtocol)) {
+        const TProtocolButtons* set = fContext.ProtocolButtons().ProtocolButtonsList()->GetProtocolButtons(pProtocol);
+        for (std::size_t t = 0; t < fPictures.size(); ++t)
+            fPictures[t] = set ? set->GetDeviceImage(static_cast<int>(t)) : -1;
+        fPicturesProtocol = static_cast<int>(pProtocol);
+    }
+    return pType >= 0 && pType < static_cast<int>(fPictures.size()) ? fPictures[static_cast<std::size_t>(pType)] : -1;
+}
+
+void TfrmLoop::Redraw()
+{
+    fGrid->update();
+}
+
+void TfrmLoop::ChangedDevices()
+{
+    Redraw();
+    emit devicesChanged();
+}
+
+// ---- the status bar -----------------------------------------------------------------------------
+
+void TfrmLoop::PointAt(int pCell)
+{
+    if (pCell <= 0)
+        return;
+    const TLoopCells cells = Cells();
+    const int index = cells.DeviceAt(pCell);
+    FDevIndex = index != 0 ? index : cells.MaxCellIndex() + 1;
+    if (FLoop && index != 0)
+        ShowDeviceInfo(index);
+    else
+        ClearDeviceInfo();
+}
+
+void TfrmLoop::ClearDeviceInfo()
+{
+    fPanels[0]->setText(QStringLiteral("Device Type="));
+    fPanels[1]->setText(QStringLiteral("Name="));
+    fPanels[2]->setText(QStringLiteral("Zone No="));
+    fPanels[3]->setText(QStringLiteral("Zone Name="));
+}
+
+void TfrmLoop::ShowDeviceInfo(int pIndex)
+{
+    if (!FLoop)
+        return;
+    const TZYLLoop& loop = *FLoop;
+    const TDeviceType& device = *loop.GetDevice(pIndex);
+    const int zone = device.Zone();
+    fPanels[0]->setText(ToQString(loop.ShortDeviceName(device.DevType())));
+    fPanels[1]->setText(ToQString(device.Name()));
+    ShowLoopType();
+    const TSiteFile* site = loop.Site();
+    if (loop.IsGroup(pIndex)) {
+        fPanels[2]->setText(QStringLiteral("Group No=") + QString::number(zone));
+        fPanels[3]->setText(zone == 0 ? QString::fromLatin1(kSpecialCEName) : QString());
+    } else if (loop.Has_SubAddresses(pIndex)) {
+        fPanels[2]->clear();
+        fPanels[3]->clear();
+    } else {
+        fPanels[2]->setText(QStringLiteral("Zone No=") + QString::number(zone));
+        const QString name =
+            site && zone >= 0 && zone <= kLastZone ? ToQString(site->ZoneList()->GetZone(zone)->Name()) : QString();
+        fPanels[3]->setText(QStringLiteral("Zone Name=") + name);
+    }
+}
+
+// ---- placing devices -----------------------------------------------------------------------------
+
+void TfrmLoop::SelectCell(int pCell)
+{
+    if (!FLoop)
+        return;
+    const TLoopCells cells = Cells();
+    if (pCell <= 0 || pCell > cells.MaxCellIndex())
+        return;
+    const int index = cells.DeviceAt(pCell);
+    if (index == 0)
+        return; // a System Sensor gap cell
+    TZYLLoop& loop = *FLoop;
+    TDeviceType& device = *loop.GetDevice(index);
+    if (fChoosing) {
+        if (!IsNotFitted(device.DevType()))
+            emit deviceChosen(index);
+        return;
+    }
+    // Nothing is placed before a type was chosen on the palette.
+    if (!fToolFrame->HasSelection())
+        return;
+    FDevIndex = index;
+    FCurrentIndex = fToolFrame->Device_Type();
+    WasDetector = loop.IsDetector(index);
+    IUiDialogs& dialogs = fContext.Dialogs();
+
+    if (loop.SystemType() == TSystemType::stSysSensorLoop && !IsNotFitted(FCurrentIndex)) {
+        if (index < 100 && FCurrentIndex > 4) {
+            dialogs.ShowMessage(TMessageKind::mkError,
+                                "System Sensor Modules cannot be placed in the positions reserved for Sensors. Please "
+                                "place the Module in the section reserved for Modules.");
+            return;
+        }
+        if (index >= 100 && FCurrentIndex >= 1 && FCurrentIndex <= 4) {
+            dialogs.ShowMessage(
+                TMessageKind::mkError,
+                "System Sensor's Sensors cannot be placed in the positions reserved for Modules. Please "
+                "place the Sensor in the section reserved for Sensors.");
+            return;
+        }
+    }
+
+    bool placed = false;
+    if (IsNotFitted(device.DevType()) || device.DevType() == FCurrentIndex) {
+        PlaceDevice();
+        placed = true;
+    } else {
+        const std::string question =
+            IsNotFitted(FCurrentIndex) ? " Are you sure that you want to remove the current device ?"
+                                       : " Are you sure that you want to change the current device to this new type ?";
+        if (dialogs.AskYesNo(TMessageKind::mkWarning, question)) {
+            PlaceDevice();
+            placed = true;
+        }
+    }
+    // Apollo addresses 112 and up also carry the sounder group commands.
+    if (placed && IsGroupCommandSlot(loop.SystemType(), index) && !IsNotFitted(FCurrentIndex) &&
+        loop.Classify_Device(index) != kClassSounder &&
+        !dialogs.AskYesNo(TMessageKind::mkConfirmation,
+                          "Group commands will be disabled to this Sounder Group, Continue?")) {
+        FCurrentIndex = kNotFittedType;
+        PlaceDevice();
+    }
+    if (placed)
+        ChangedDevices();
+}
+
+void TfrmLoop::PlaceDevice()
+{
+    TZYLLoop& loop = *FLoop;
+    TDeviceType& device = *loop.GetDevice(FDevIndex);
+    const bool remoteLED = WasDetector && device.GetSharedData(8) > 0;
+    device.SetDevType(FCurrentIndex);
+    loop.SetDefaults(FDevIndex);
+    const bool detector = loop.IsDetector(FDevIndex);
+    // On Apollo the base sounder goes with the detector it belongs to.
+    if (loop.SystemType() == TSystemType::stApolloLoop && (!detector || detector != WasDetector))
+        loop.SetBaseSounder(FDevIndex, 0);
+    // The remote LED setting survives a change between detector types.
+    if (WasDetector && detector)
+        device.SetSharedData(8, remoteLED ? 1 : 0);
+    device.SetHasBaseSounder(loop.BaseSounderFitted(FDevIndex));
+    device.SetTypeChanged(false);
+    fContext.RebuildDeviceNames();
+    ShowDeviceInfo(FDevIndex);
+}
+
+// ---- editing devices -----------------------------------------------------------------------------
+
+void TfrmLoop::EditDevice()
+{
+    if (!FLoop || FDevIndex < 1 || FDevIndex > kLoopSlotCount)
+        return;
+    const int type = FLoop->GetDevice(FDevIndex)->DevType();
+    if (FLoop->ShortDeviceName(type) != kUnsupportedTypeName && type < 253)
+        EditPointDevice();
+}
+
+void TfrmLoop::ResetParameters()
+{
+    if (!FLoop || FDevIndex < 1 || FDevIndex > kLoopSlotCount)
+        return;
+    TDeviceType& device = *FLoop->GetDevice(FDevIndex);
+    device.SetName(std::string());
+    device.SetZone(0);
+    fContext.RebuildDeviceNames();
+    ShowDeviceInfo(FDevIndex);
+    ChangedDevices();
+}
+
+void TfrmLoop::EditPointDevice()
+{
+    if (!FLoop || FDevIndex < 1 || FDevIndex > kLoopSlotCount)
+        return;
+    FDevIndex = fContext.DeviceDialogs().EditPointDevice(*FLoop, FDevIndex, [this] { Redraw(); });
+    ShowDeviceInfo(FDevIndex);
+    ChangedDevices();
+}
+
+void TfrmLoop::ShowPopup(const QPoint& pGlobal)
+{
+    fPopup->popup(pGlobal);
+}
+
+} // namespace krn
