@@ -1,6 +1,7 @@
 #include "framework/sigtextformat.h"
 #include "platform/builtinpanel.h"
 #include "ui/dialogs/comparewindow.h"
+#include "ui/looptesting.h"
 #include "ui/uitesting.h"
 
 #include <QAbstractSpinBox>
@@ -17,7 +18,7 @@
 namespace krn {
 namespace {
 
-class UndoRedo : public testing::TWindowTest {
+class UndoRedo : public testing::TLoopWindowTest {
 protected:
     QAction* Undo() { return Find<QAction>("EditUndo"); }
     QAction* Redo() { return Find<QAction>("EditRedo"); }
@@ -52,6 +53,13 @@ TEST_F(UndoRedo, EditsOnSeveralPagesComeBackStepByStepAndTheSavedStateIsClean)
             Find<QTextEdit>("memComments")->setPlainText("Keys at the gate house");
         },
         [&] { Find<QAbstractSpinBox>("PanelNumber")->findChild<QLineEdit*>()->setText("3"); },
+        [&] {
+            // A device placed (the type, its defaults, the name indexes) is one step.
+            TfrmLoop& view = *View();
+            ASSERT_TRUE(Choose(*view.Device_Selection_Frame1(), 20));
+            ClickCell(view, 9);
+            ASSERT_EQ(Device(9).DevType(), 20);
+        },
     };
     for (const auto& edit : edits) {
         edit();

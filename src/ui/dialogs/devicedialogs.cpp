@@ -64,6 +64,7 @@ int TDeviceDialogs::EditPointDevice(TZYLLoop& pLoop, int pIndex, const std::func
     int index = pIndex;
     for (;;) {
         int result = mrCancel;
+        const TUndoStep step(fContext); // what one dialog stores is one step
         if (OpensIOConfig(pLoop, index)) {
             fIOConfig->SetLoop(&pLoop);
             fIOConfig->SetDevIndex(index);

@@ -509,6 +509,7 @@ void TfrmLoop::SelectCell(int pCell)
         }
     }
 
+    const TUndoStep step(fContext); // a placement, with whatever its questions lead to, is one step
     bool placed = false;
     if (IsNotFitted(device.DevType()) || device.DevType() == FCurrentIndex) {
         PlaceDevice();
@@ -569,6 +570,7 @@ void TfrmLoop::ResetParameters()
 {
     if (!FLoop || FDevIndex < 1 || FDevIndex > kLoopSlotCount)
         return;
+    const TUndoStep step(fContext);
     TDeviceType& device = *FLoop->GetDevice(FDevIndex);
     device.SetName(std::string());
     device.SetZone(0);

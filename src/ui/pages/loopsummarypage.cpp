@@ -660,6 +660,7 @@ void TLoopSummaryPage::TypeCellClick(int pIndex, int pRow)
     // Nothing is placed before a type was chosen on the palette.
     if (!fToolFrame->HasSelection())
         return;
+    const TUndoStep step(Context()); // the whole change of type is undone in one go
     TDeviceType& device = *loop.GetDevice(pIndex);
     const TSystemType protocol = loop.SystemType();
     const int oldType = device.DevType();
@@ -766,7 +767,10 @@ void TLoopSummaryPage::ApplyBaseSounderPick()
     const int index = RowToDeviceIndex(fPickRow);
     if (!loop || index == 0 || fBSList->currentRow() < 0)
         return;
-    loop->SetBaseSounder(index, fBSList->currentRow());
+    {
+        const TUndoStep step(Context());
+        loop->SetBaseSounder(index, fBSList->currentRow());
+    }
     fBSList->hide();
     Context().RefreshLoopSummaryPage();
 }
