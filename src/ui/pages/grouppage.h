@@ -63,7 +63,7 @@ private:
     int FSounderSelected = 0;
     QActionGroup* fTools;
     QAction* fTool[3];
-    TZoneMatrixGrid* fGrid;
+    TZoneMatrixGrid* fGrid = nullptr;
     TSigSpinEdit* fPanelSounder[2];
     TTimeSpinButton* fPhasedDelay;
     QComboBox* fEvac[3];

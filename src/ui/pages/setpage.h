@@ -59,7 +59,7 @@ private:
     TTimeSpinButton* fDelayTime;
     QWidget* fSilenceStrip;
     std::array<QCheckBox*, 19> fSilenceable{}; // 1 to 18
-    TZoneMatrixGrid* fGrid;
+    TZoneMatrixGrid* fGrid = nullptr;
 };
 
 } // namespace krn

@@ -134,7 +134,7 @@ QRect TZoneMatrixGrid::ColumnSpan(int pColumn, QWidget* pWidget) const
 {
     const QHeaderView* columns = horizontalHeader();
     const int x = columns->sectionViewportPosition(pColumn - 1);
-    const QPoint left = viewport()->mapTo(pWidget, QPoint(x, 0));
+    const QPoint left = pWidget->mapFromGlobal(viewport()->mapToGlobal(QPoint(x, 0)));
     return {left.x(), 0, columns->sectionSize(pColumn - 1), 1};
 }
 
