@@ -17,11 +17,9 @@ inline void SetRule(TSiteFile& pSite, int pRule, std::array<int, 6> pValues)
         rule.SetC_EArray(k, pValues[static_cast<std::size_t>(k - 1)]);
 }
 
-inline void PopulatePagesSite(TSiteFile& pSite)
+// A panel holds at most 256 different device names: the devices of a populated site share forty.
+inline void ShareDeviceNames(TSiteFile& pSite)
 {
-    PopulateSite(pSite);
-    pSite.SetNoOfLoops(2);
-    // A panel holds at most 256 different device names: the devices share forty.
     for (TZYLLoop* loop : {pSite.ZYLLoop1(), pSite.ZYLLoop2()})
         for (int i = 1; i <= kLoopSlotCount; ++i) {
             TDeviceType* device = loop->GetDevice(i);
@@ -29,6 +27,13 @@ inline void PopulatePagesSite(TSiteFile& pSite)
             for (int k = 1; k <= kSubNameCount; ++k)
                 device->SetSubName(k, "Input " + IntToStr(k));
         }
+}
+
+inline void PopulatePagesSite(TSiteFile& pSite)
+{
+    PopulateSite(pSite);
+    ShareDeviceNames(pSite);
+    pSite.SetNoOfLoops(2);
     pSite.SetPanelNumber(2);
     pSite.SetInvestigationPeriod(120);
     pSite.SetInvestigationPeriod1(240);
