@@ -173,8 +173,9 @@ void Vary(TSiteFile& pSite, int pVariant)
     for (int s = 1; s <= kRelay2Set; ++s)
         zones.SetSilenceable(s, (s + v) % 2 == 0);
     for (int r = 1; r <= kCERuleCount; ++r) {
-        testing::SetRule(pSite, r, v ? std::array<int, 6>{10, r, 5, r + 1, 10, r + 2}
-                                     : std::array<int, 6>{40, r, 15, r, 65, r * 256 + 3});
+        testing::SetRule(pSite, r,
+                         v ? std::array<int, 6>{10, r, 5, r + 1, 10, r + 2}
+                           : std::array<int, 6>{40, r, 15, r, 65, r * 256 + 3});
         pSite.C_ETable()->SetTime_Event(r, v ? "07:30" : "18:45");
     }
     pSite.SetClientName(v ? "North Works Ltd" : "South Works Ltd");
@@ -202,8 +203,7 @@ void BM_RefreshAllPagesChangedSite(benchmark::State& State)
 }
 BENCHMARK(BM_RefreshAllPagesChangedSite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-template <class TPage>
-void RefreshChangedPage(benchmark::State& State, TPage* (TMainForm::*pPage)() const)
+template <class TPage> void RefreshChangedPage(benchmark::State& State, TPage* (TMainForm::*pPage)() const)
 {
     TWindow window(true);
     TPage* page = (window.Form.get()->*pPage)();

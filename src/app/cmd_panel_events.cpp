@@ -182,8 +182,8 @@ int RunPanelEvents(const std::vector<std::string>& pArgs, std::ostream& pOut, st
     {
         TTransferControl control(link, host);
         control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
-        if (!RunTransferOnPort(control, link, o.Port, o.Panel, site->SystemType(),
-                               [&] { control.btnLoadEventHistoryClick(); }, pErr))
+        if (!RunTransferOnPort(
+                control, link, o.Port, o.Panel, site->SystemType(), [&] { control.btnLoadEventHistoryClick(); }, pErr))
             return kExitFailure;
     }
     if (!outcome || *outcome != TTransferOutcome::toCompleted || host.ErrorShown()) {

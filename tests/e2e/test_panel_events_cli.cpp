@@ -97,13 +97,14 @@ TEST(CliPanelEvents, WritesTheHistoryAsTheEventLogPageSavesIt)
 TEST(CliPanelEvents, FailsWhenThePortOrTheFileCannotBeUsed)
 {
     QTemporaryDir dir;
-    const TRun port = RunInProcess({"panel", "events", (dir.path() + "/no-such-port").toStdString(), "-o",
-                                    (dir.path() + "/x.log").toStdString()});
+    const TRun port = RunInProcess(
+        {"panel", "events", (dir.path() + "/no-such-port").toStdString(), "-o", (dir.path() + "/x.log").toStdString()});
     EXPECT_EQ(port.Code, 1);
     EXPECT_NE(port.Err.find("error: Cannot open serial port"), std::string::npos) << port.Err;
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.log"));
 
-    const TRun file = RunInProcess({"panel", "events", "sim", "-o", (dir.path() + "/no-such-folder/x.log").toStdString()});
+    const TRun file =
+        RunInProcess({"panel", "events", "sim", "-o", (dir.path() + "/no-such-folder/x.log").toStdString()});
     EXPECT_EQ(file.Code, 1);
     EXPECT_NE(file.Err.find("cannot write"), std::string::npos) << file.Err;
 }

@@ -37,8 +37,8 @@ inline void PopulatePagesSite(TSiteFile& pSite)
     pSite.SetPanelNumber(2);
     pSite.SetInvestigationPeriod(120);
     pSite.SetInvestigationPeriod1(240);
-    const char* const names[] = {"Reception", "Kitchen", "Plant Room", "Stores", "Office 1", "Office 2",
-                                 "Workshop", "Canteen", "Stair A", "Stair B"};
+    const char* const names[] = {"Reception", "Kitchen",  "Plant Room", "Stores",  "Office 1",
+                                 "Office 2",  "Workshop", "Canteen",    "Stair A", "Stair B"};
     TZoneList& zones = *pSite.ZoneList();
     for (int z = 1; z <= kLastZone; ++z) {
         TZone& zone = *zones.GetZone(z);
@@ -58,7 +58,10 @@ inline void PopulatePagesSite(TSiteFile& pSite)
         for (int g = 1; g <= kLastGroup; ++g)
             zone.SetGroup(g, (z + g) % 5 == 0 ? kGroupAlert : g <= 5 ? kGroupEvac : kGroupOff);
         for (int s = 1; s <= kRelay2Set; ++s)
-            zone.SetZoneSet(s, s >= kRelay1Set ? (z + s) % 3 : (z * s) % 7 == 0 ? kSetDelayed : (z + s) % 4 == 0 ? kSetContinuous : kSetNotTriggered);
+            zone.SetZoneSet(s, s >= kRelay1Set    ? (z + s) % 3
+                               : (z * s) % 7 == 0 ? kSetDelayed
+                               : (z + s) % 4 == 0 ? kSetContinuous
+                                                  : kSetNotTriggered);
     }
     for (int s = 1; s <= kRelay2Set; ++s)
         zones.SetSilenceable(s, s % 3 == 0);
@@ -77,7 +80,8 @@ inline void PopulatePagesSite(TSiteFile& pSite)
     for (int t = 1; t <= kCERuleCount; ++t)
         pSite.C_ETable()->SetTime_Event(t, t <= 6 ? times[t - 1] : "00:00");
     for (int p = 1; p <= kNetworkPanelCount; ++p)
-        pSite.SetNetworkPanelName(p, p == 2 ? "Main Building" : "Block " + std::string(1, static_cast<char>('A' + p - 1)));
+        pSite.SetNetworkPanelName(p,
+                                  p == 2 ? "Main Building" : "Block " + std::string(1, static_cast<char>('A' + p - 1)));
     pSite.SetMainVersion("09A07");
 }
 

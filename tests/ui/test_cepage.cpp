@@ -68,8 +68,8 @@ protected:
                 List(pStem, pTo)->setCurrentIndex(List(pStem, pFrom)->currentIndex());
             }
         };
-        for (const char* stem : {"Loop1", "Device_Selection1CE", "Loop2", "AND_Event1CE", "Device_Selection2CE", "T_F1CE",
-                                 "Loop3", "AND_Event2CE", "Device_Selection3CE", "T_F2CE"})
+        for (const char* stem : {"Loop1", "Device_Selection1CE", "Loop2", "AND_Event1CE", "Device_Selection2CE",
+                                 "T_F1CE", "Loop3", "AND_Event2CE", "Device_Selection3CE", "T_F2CE"})
             copy(stem);
     }
 
@@ -81,14 +81,14 @@ protected:
 TEST_F(CEPage, RowsBuiltFromStoredValuesAndChosenThroughTheListsGiveTheSameValues)
 {
     const TRuleValues rules[] = {
-        {50, 0, 55, 0, 55, 0},                     // the new site's rule 1
-        {10, 11, 15, 2, 30 + 128, 0},              // a device of loop 1 until "Panel Reset" is true
+        {50, 0, 55, 0, 55, 0},                       // the new site's rule 1
+        {10, 11, 15, 2, 30 + 128, 0},                // a device of loop 1 until "Panel Reset" is true
         {100, 1, 65, 2 * 256 + 4, 125, 3 * 256 + 7}, // "Event AND" and "Zone AND"
-        {60, 0, 20 + 128, 0, 25, 0},               // no target; "= FALSE" start
-        {220, 15, 80, 15, 80, 3},                  // "Timer event Tn"
-        {90, 18, 85, 39, 55 + 128, 1},             // "Relay 3" of "Output Disable"; "Panel 8"
+        {60, 0, 20 + 128, 0, 25, 0},                 // no target; "= FALSE" start
+        {220, 15, 80, 15, 80, 3},                    // "Timer event Tn"
+        {90, 18, 85, 39, 55 + 128, 1},               // "Relay 3" of "Output Disable"; "Panel 8"
         {230, 16, 60, 9, 115, 2},
-        {20, 252, 10 + 128, 0, 5, 197},            // the last devices of the loops
+        {20, 252, 10 + 128, 0, 5, 197},                                     // the last devices of the loops
         {65 * 0 + 120, 0, 65 + 128, 2 * 256 + 4, 125 + 128, 31 * 256 + 31}, // AND conditions with the sense bit
     };
     Context.SiteFile().SetSystemType(TSystemType::stApolloLoop);
@@ -260,9 +260,10 @@ TEST_F(CEPageInWindow, SixteenRowsAndTheirTimerEdits)
 {
     Start();
     for (int r = 1; r <= 16; ++r) {
-        for (const char* stem : {"Loop1", "Device_Selection1CE", "Loop2", "AND_Event1CE", "Device_Selection2CE", "T_F1CE",
-                                 "Loop3", "AND_Event2CE", "Device_Selection3CE", "T_F2CE"})
-            EXPECT_NE(Form->findChild<QComboBox*>(QString::fromLatin1(stem) + QString::number(r)), nullptr) << stem << r;
+        for (const char* stem : {"Loop1", "Device_Selection1CE", "Loop2", "AND_Event1CE", "Device_Selection2CE",
+                                 "T_F1CE", "Loop3", "AND_Event2CE", "Device_Selection3CE", "T_F2CE"})
+            EXPECT_NE(Form->findChild<QComboBox*>(QString::fromLatin1(stem) + QString::number(r)), nullptr)
+                << stem << r;
         EXPECT_NE(Form->findChild<QLabel*>(QStringLiteral("lblAND2CE%1").arg(r)), nullptr) << r;
         EXPECT_NE(Form->findChild<QLineEdit*>(QStringLiteral("T%1").arg(r)), nullptr) << r;
     }

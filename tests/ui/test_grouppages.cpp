@@ -22,9 +22,9 @@ TEST(ZoneMatrixGrid, ColumnsOfGroupsSetsRelaysAndSpacers)
 {
     const struct {
         int Column, Group, Set;
-    } cases[] = {{0, 0, 0},   {1, 1, 1},   {5, 5, 5},   {6, 0, 0},   {7, 6, 6},   {11, 10, 10}, {12, 0, 0},
-                 {13, 11, 11}, {17, 15, 15}, {18, 0, 0},  {19, 16, 16}, {20, 0, 0},   {21, 0, 17},  {22, 0, 18},
-                 {23, 0, 0}};
+    } cases[] = {{0, 0, 0},    {1, 1, 1},  {5, 5, 5},    {6, 0, 0},    {7, 6, 6},
+                 {11, 10, 10}, {12, 0, 0}, {13, 11, 11}, {17, 15, 15}, {18, 0, 0},
+                 {19, 16, 16}, {20, 0, 0}, {21, 0, 17},  {22, 0, 18},  {23, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(GroupOfGridColumn(c.Column), c.Group) << c.Column;
         EXPECT_EQ(SetOfGridColumn(c.Column), c.Set) << c.Column;
@@ -164,7 +164,8 @@ TEST_F(GridPages, PanelSoundersPhasedDelayReSoundAndApolloTones)
 // Only Hochiki and VANT loops drive output sets pulsed; the panel relays take it on every loop.
 TEST_F(GridPages, PulsedIsWrittenToOutputSetsOnlyOnHochikiAndVANTLoops)
 {
-    for (const TSystemType protocol : {TSystemType::stApolloLoop, TSystemType::stHochikiLoop, TSystemType::stVANTLoop}) {
+    for (const TSystemType protocol :
+         {TSystemType::stApolloLoop, TSystemType::stHochikiLoop, TSystemType::stVANTLoop}) {
         SCOPED_TRACE(static_cast<int>(protocol));
         Start();
         Site().SetSystemType(protocol);

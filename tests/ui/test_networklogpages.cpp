@@ -21,7 +21,10 @@ using testing::TWindowTest;
 
 class NetworkPage : public TWindowTest {
 protected:
-    QCheckBox* Accept(int pRow, int pPanel) { return Find<QCheckBox>(("CheckBox" + std::to_string(pRow * 8 + pPanel)).c_str()); }
+    QCheckBox* Accept(int pRow, int pPanel)
+    {
+        return Find<QCheckBox>(("CheckBox" + std::to_string(pRow * 8 + pPanel)).c_str());
+    }
 };
 
 TEST_F(NetworkPage, ThisPanelsColumnIsDisabledAndNamesFollowTheZones)

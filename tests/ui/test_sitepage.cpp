@@ -26,12 +26,13 @@ TEST(SitePageRules, TimeSteppersWrapAndKeepTheOtherHalf)
         int Delta;
         const char* Expected;
     } cases[] = {
-        {"23:45", true, 1, "00:45"},  {"07:00", false, -1, "07:59"}, {"00:10", true, -1, "23:10"},
-        {"12:59", false, 1, "12:00"}, {"09:30", true, 1, "10:30"},   {"ab:30", true, 1, "01:30"},
-        {"  :  ", false, -1, "  :59"}, {"5 :07", true, 1, "06:07"},  {"", true, 1, "01:"},
+        {"23:45", true, 1, "00:45"},   {"07:00", false, -1, "07:59"}, {"00:10", true, -1, "23:10"},
+        {"12:59", false, 1, "12:00"},  {"09:30", true, 1, "10:30"},   {"ab:30", true, 1, "01:30"},
+        {"  :  ", false, -1, "  :59"}, {"5 :07", true, 1, "06:07"},   {"", true, 1, "01:"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StepTimeText(c.Text, c.Hours, c.Delta), c.Expected) << c.Text << (c.Hours ? " hours " : " minutes ") << c.Delta;
+        EXPECT_EQ(StepTimeText(c.Text, c.Hours, c.Delta), c.Expected)
+            << c.Text << (c.Hours ? " hours " : " minutes ") << c.Delta;
 }
 
 TEST(SitePageRules, AccessCodes)
@@ -44,8 +45,10 @@ TEST(SitePageRules, AccessCodes)
     EXPECT_EQ(CheckAccessCode("1234", "1234"), TAccessCodeCheck::acSameCode);
     EXPECT_EQ(CheckAccessCode("123", "4321"), TAccessCodeCheck::acTooShort);
     EXPECT_EQ(CheckAccessCode("", ""), TAccessCodeCheck::acSameCode);
-    EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acSameCode, 2), "Warning. Cannot have the same code as Access Level 3");
-    EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acSameCode, 3), "Warning. Cannot have the same code as Access Level 2");
+    EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acSameCode, 2),
+              "Warning. Cannot have the same code as Access Level 3");
+    EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acSameCode, 3),
+              "Warning. Cannot have the same code as Access Level 2");
     EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acTooShort, 2), "Error. Access Level 2 code must have 4 digits");
     EXPECT_EQ(AccessCodeMessage(TAccessCodeCheck::acTooShort, 3), "Error. Access Level 3 code must have 4 digits");
 }
@@ -123,12 +126,18 @@ TEST_F(SitePage, EveryFieldIsWrittenAtOnceWithinItsLimit)
         int Limit;
         std::string (TSiteFile::*Get)() const;
     } fields[] = {
-        {"txtClientName", 35, &TSiteFile::ClientName},       {"txtClientAdd1", 35, &TSiteFile::ClientAddress1},
-        {"txtClientAdd4", 35, &TSiteFile::ClientAddress4},   {"txtClientAdd5", 11, &TSiteFile::ClientAddress5},
-        {"txtPanelLocation", 35, &TSiteFile::PanelLocation}, {"txtInstallName", 35, &TSiteFile::InstallerName},
-        {"txtInstallAdd2", 35, &TSiteFile::InstallerAddress2}, {"txtInstallAdd5", 11, &TSiteFile::InstallerAddress5},
-        {"txtEngineer", 35, &TSiteFile::Engineer},           {"txtServiceNo", 25, &TSiteFile::EngineerNo},
-        {"txtQuiesString", 40, &TSiteFile::QuiescentString}, {"txtMaintString", 40, &TSiteFile::MaintenanceString},
+        {"txtClientName", 35, &TSiteFile::ClientName},
+        {"txtClientAdd1", 35, &TSiteFile::ClientAddress1},
+        {"txtClientAdd4", 35, &TSiteFile::ClientAddress4},
+        {"txtClientAdd5", 11, &TSiteFile::ClientAddress5},
+        {"txtPanelLocation", 35, &TSiteFile::PanelLocation},
+        {"txtInstallName", 35, &TSiteFile::InstallerName},
+        {"txtInstallAdd2", 35, &TSiteFile::InstallerAddress2},
+        {"txtInstallAdd5", 11, &TSiteFile::InstallerAddress5},
+        {"txtEngineer", 35, &TSiteFile::Engineer},
+        {"txtServiceNo", 25, &TSiteFile::EngineerNo},
+        {"txtQuiesString", 40, &TSiteFile::QuiescentString},
+        {"txtMaintString", 40, &TSiteFile::MaintenanceString},
     };
     for (const auto& f : fields) {
         QLineEdit* edit = Edit(f.Name);
@@ -235,7 +244,8 @@ TEST_F(SitePage, KeySwitchCodeLoadedFromADocumentHidesLevelTwo)
     const auto caption = Edit("txtLvl2")->parentWidget()->findChildren<QLabel*>();
     EXPECT_TRUE(Edit("txtLvl2")->isHidden());
     EXPECT_TRUE(Find<QCheckBox>("Keyswitch")->isChecked());
-    EXPECT_TRUE(std::any_of(caption.begin(), caption.end(), [](QLabel* l) { return l->text() == "KeySwitch Operated"; }));
+    EXPECT_TRUE(
+        std::any_of(caption.begin(), caption.end(), [](QLabel* l) { return l->text() == "KeySwitch Operated"; }));
     EXPECT_EQ(Site().AL2Code(), "6284");
     EXPECT_FALSE(Site().IsDirty());
 
@@ -243,7 +253,8 @@ TEST_F(SitePage, KeySwitchCodeLoadedFromADocumentHidesLevelTwo)
     Form->SitePage()->SetAccessLevel2Text("1234");
     EXPECT_FALSE(Edit("txtLvl2")->isHidden());
     EXPECT_FALSE(Find<QCheckBox>("Keyswitch")->isChecked());
-    EXPECT_TRUE(std::any_of(caption.begin(), caption.end(), [](QLabel* l) { return l->text() == "Access Level 2 Code"; }));
+    EXPECT_TRUE(
+        std::any_of(caption.begin(), caption.end(), [](QLabel* l) { return l->text() == "Access Level 2 Code"; }));
 
     // The key switch code is a setting.
     Store.Values[kKeySwitchSetting] = "1234";

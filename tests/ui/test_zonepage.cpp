@@ -24,8 +24,9 @@ TEST(ZonePageRules, DependencyCaptionAndEditorsOfEachOption)
 {
     EXPECT_EQ(DependancyCaption(kDependancyNormal, kDependancyNormal).Text, "Normal, Click to change...");
     EXPECT_TRUE(DependancyCaption(kDependancyNormal, kDependancyNormal).Normal);
-    for (const auto& [day, night] : {std::pair{kDependancyA, kDependancyNormal}, std::pair{kDependancyNormal, kDependancyB},
-                                     std::pair{kDependancyInvestigation, kDependancyInvestigation}, std::pair{0, 0}}) {
+    for (const auto& [day, night] :
+         {std::pair{kDependancyA, kDependancyNormal}, std::pair{kDependancyNormal, kDependancyB},
+          std::pair{kDependancyInvestigation, kDependancyInvestigation}, std::pair{0, 0}}) {
         EXPECT_EQ(DependancyCaption(day, night).Text, "Click for dependency options......");
         EXPECT_FALSE(DependancyCaption(day, night).Normal);
     }
@@ -62,7 +63,8 @@ TEST_F(ZonePage, FortyRowsWithTheirControlsAndEditsReachingTheDocumentAtOnce)
 {
     for (int row = 1; row <= 40; ++row) {
         for (const char* stem : {"txtZPZone", "spnZPSounder", "spnZPRelay1", "spnZPRelay2", "spnZPOutput"})
-            EXPECT_NE(Form->findChild<QWidget*>(QString::fromLatin1(stem) + QString::number(row)), nullptr) << stem << row;
+            EXPECT_NE(Form->findChild<QWidget*>(QString::fromLatin1(stem) + QString::number(row)), nullptr)
+                << stem << row;
         // The networked panels have no dependency options and start their delays on every alarm.
         for (const char* stem : {"txtZPDependancy", "chkZPDetector", "chkZPMCP", "chkZPEndDelays"})
             EXPECT_EQ(Form->findChild<QWidget*>(QString::fromLatin1(stem) + QString::number(row)) != nullptr, row <= 32)
@@ -187,7 +189,8 @@ TEST_F(ZonePage, RefillWithManyZonesOverTheLimitPromptsOnce)
     Form->ZonePage()->RefreshPage();
     EXPECT_EQ(prompts, 1);
     for (int z : {2, 9, 30})
-        EXPECT_TRUE(Red(Spin(QStringLiteral("spnZPSounder%1").arg(z))) && Red(Spin(QStringLiteral("spnZPOutput%1").arg(z))))
+        EXPECT_TRUE(Red(Spin(QStringLiteral("spnZPSounder%1").arg(z))) &&
+                    Red(Spin(QStringLiteral("spnZPOutput%1").arg(z))))
             << z;
     EXPECT_FALSE(Red(Spin("spnZPSounder3")));
     EXPECT_EQ(Store.Values.count(kDelayPromptHiddenSetting), 0u);

@@ -63,10 +63,10 @@ QComboBox* NewList(const char* pStem, int pRow, const QString& pAccessibleName, 
 // Fills a list with pItems unless it holds them already; nothing is chosen afterwards.
 void SetItems(QComboBox* pList, const std::vector<std::string>& pItems)
 {
-    const QString key = pItems.empty() ? QString()
-                                       : QStringLiteral("%1|%2|%3")
-                                             .arg(pItems.size())
-                                             .arg(ToQString(pItems.front()), ToQString(pItems.back()));
+    const QString key =
+        pItems.empty()
+            ? QString()
+            : QStringLiteral("%1|%2|%3").arg(pItems.size()).arg(ToQString(pItems.front()), ToQString(pItems.back()));
     const QSignalBlocker block(pList);
     if (pList->property(kItemsProperty).toString() != key || pList->count() != static_cast<int>(pItems.size())) {
         pList->clear();
@@ -185,9 +185,9 @@ TCEPage::TCEPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pContex
     // A condition list is as wide as its longest entries; an AND condition leaves room beside it for
     // "AND" and the list of the first operand.
     fConditionWidth = ListWidth(this, QStringLiteral("Zone has device in Alarm"));
-    fNarrowConditionWidth = std::max(ListWidth(this, QStringLiteral("Zone AND")),
-                                     fConditionWidth - ListWidth(this, QStringLiteral("32")) -
-                                         TextWidth(this, QStringLiteral("AND")) - 12);
+    fNarrowConditionWidth =
+        std::max(ListWidth(this, QStringLiteral("Zone AND")),
+                 fConditionWidth - ListWidth(this, QStringLiteral("32")) - TextWidth(this, QStringLiteral("AND")) - 12);
     const int targetWidth = ListWidth(this, QStringLiteral("All Groups"));
     const int senseWidth = ListWidth(this, QStringLiteral("= FALSE"));
     rows->setColumnMinimumWidth(cecEvent, TextWidth(this, QStringLiteral("Event")) + 6);
@@ -223,7 +223,6 @@ void TCEPage::BuildTimerEdit(int pEvent)
             Context().SiteFile().C_ETable()->SetTime_Event(pEvent, FromQString(pText));
     });
     fTimers[static_cast<std::size_t>(pEvent)] = edit;
-    fTimerLabels[static_cast<std::size_t>(pEvent)] = label;
 }
 
 void TCEPage::GuardedPart(int pPart, int pRow, const std::function<void()>& pBuild)
@@ -289,7 +288,8 @@ void TCEPage::BuildCondition(int pRow, TWhich pWhich, int pFirstPart)
         cell->addWidget(c.List);
         c.Cell->hide();
         grid->addWidget(c.Cell, pRow, start ? cecStart : cecReset, Qt::AlignLeft);
-        connect(c.List, &QComboBox::currentIndexChanged, this, [this, pRow, pWhich] { ConditionChanged(pRow, pWhich); });
+        connect(c.List, &QComboBox::currentIndexChanged, this,
+                [this, pRow, pWhich] { ConditionChanged(pRow, pWhich); });
     });
     GuardedPart(pFirstPart + 1, pRow, [&] {
         c.AndLabel = new QLabel(QStringLiteral("AND"), c.Cell);
@@ -309,8 +309,8 @@ void TCEPage::BuildCondition(int pRow, TWhich pWhich, int pFirstPart)
         connect(c.And, &QComboBox::currentIndexChanged, this, [this, pRow, pWhich] { AndChanged(pRow, pWhich); });
     });
     GuardedPart(pFirstPart + 3, pRow, [&] {
-        c.Parameter = NewList(start ? "Device_Selection2CE" : "Device_Selection3CE", pRow, what + QStringLiteral(" parameter"),
-                              fRowPanel);
+        c.Parameter = NewList(start ? "Device_Selection2CE" : "Device_Selection3CE", pRow,
+                              what + QStringLiteral(" parameter"), fRowPanel);
         c.Parameter->setProperty(kListProperty, start ? 2 : 3);
         c.Parameter->installEventFilter(this);
         c.Parameter->hide();
@@ -490,7 +490,7 @@ void TCEPage::SenseChanged(int pRow, TWhich pWhich)
     TC_EArray& rule = Rule(pRow);
     const int element = rule.GetC_EArray(ConditionElement(pWhich));
     rule.SetC_EArray(ConditionElement(pWhich), pWhich == TWhich::wStart ? EncodeCEStartCondition(element, isTrue)
-                                                                         : EncodeCEResetCondition(element, isTrue));
+                                                                        : EncodeCEResetCondition(element, isTrue));
 }
 
 // ---- device choice -------------------------------------------------------------------------------
@@ -502,7 +502,7 @@ int TCEPage::DeviceLoopOf(int pRow, int pList) const
         const int action = rule.GetC_EArray(kCEAction);
         return action == CEActionCode(TCEAction::ceaTrigLoop1Device)   ? 1
                : action == CEActionCode(TCEAction::ceaTrigLoop2Device) ? 2
-                                                                        : 0;
+                                                                       : 0;
     }
     // The condition without its sense: a device condition chosen "= FALSE" is still one of a loop.
     const int code = rule.GetC_EArray(pList == 2 ? kCEStartCondition : kCEResetCondition) & 127;

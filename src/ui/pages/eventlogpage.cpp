@@ -37,7 +37,8 @@ bool IsPrintableEcho(const std::string& pDelivery, const std::string& pPrintable
 {
     for (const char* end : {"<CR", "<ACK", "<NAK"}) {
         const std::string echo = pPrintable + end;
-        if (pDelivery.size() >= echo.size() && pDelivery.compare(pDelivery.size() - echo.size(), echo.size(), echo) == 0)
+        if (pDelivery.size() >= echo.size() &&
+            pDelivery.compare(pDelivery.size() - echo.size(), echo.size(), echo) == 0)
             return true;
     }
     return false;

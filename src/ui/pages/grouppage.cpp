@@ -148,9 +148,8 @@ TGroupPage::TGroupPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(p
     fGrid->setObjectName(QStringLiteral("dwgGroupConfig"));
     fGrid->setAccessibleName(QStringLiteral("Triggers Sounder Groups"));
     fGrid->SetOnCellSelected([this](int pZone, int pColumn) { CellSelected(pZone, pColumn); });
-    fGrid->SetOnRectangleReleased([this](int pTop, int pBottom, int pLeft, int pRight) {
-        RectangleReleased(pTop, pBottom, pLeft, pRight);
-    });
+    fGrid->SetOnRectangleReleased(
+        [this](int pTop, int pBottom, int pLeft, int pRight) { RectangleReleased(pTop, pBottom, pLeft, pRight); });
     heading->setBuddy(fGrid);
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(fGrid);
@@ -184,8 +183,8 @@ QWidget* TGroupPage::BuildToolBar()
     }
     fTool[0]->setChecked(true);
     bar->addSeparator();
-    connect(AddToolAction(bar, QStringLiteral("Set All Off"), QStringLiteral("btnSetAllOff")), &QAction::triggered, this,
-            [this] { SetAll(kGroupOff); });
+    connect(AddToolAction(bar, QStringLiteral("Set All Off"), QStringLiteral("btnSetAllOff")), &QAction::triggered,
+            this, [this] { SetAll(kGroupOff); });
     connect(AddToolAction(bar, QStringLiteral("Set All to Evac"), QStringLiteral("btnSetAllEvac")), &QAction::triggered,
             this, [this] { SetAll(kGroupEvac); });
     connect(AddToolAction(bar, QStringLiteral("Set All to Alert"), QStringLiteral("btnSetAllAlert")),

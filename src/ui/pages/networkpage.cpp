@@ -102,7 +102,8 @@ TNetworkPage::TNetworkPage(TPageContext& pContext, QWidget* pParent) : TConfigPa
             auto* box = new QCheckBox(acceptPanel);
             box->setObjectName(QStringLiteral("CheckBox%1").arg(row * kPanelCount + p));
             box->setProperty("tag", p);
-            box->setAccessibleName(QStringLiteral("Accept %1 from panel %2").arg(QString::fromLatin1(kind.Name)).arg(p));
+            box->setAccessibleName(
+                QStringLiteral("Accept %1 from panel %2").arg(QString::fromLatin1(kind.Name)).arg(p));
             accepts->addWidget(box, row + 1, p, Qt::AlignHCenter);
             const auto set = kind.Set;
             connect(box, &QCheckBox::toggled, this, [this, p, set](bool pOn) {

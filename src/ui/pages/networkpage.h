@@ -31,8 +31,8 @@ private:
     // PanelNameEdit: the name of the zone that stands for this panel.
     void ShowOwnName();
 
-    std::array<QLineEdit*, kPanelCount + 1> fNames{};                              // 1 to 8
-    std::array<QCheckBox*, kPanelCount + 1> fFitted{};                             // 1 to 8
+    std::array<QLineEdit*, kPanelCount + 1> fNames{};                            // 1 to 8
+    std::array<QCheckBox*, kPanelCount + 1> fFitted{};                           // 1 to 8
     std::array<std::array<QCheckBox*, kPanelCount + 1>, kAcceptRows> fAccepts{}; // [row][panel]
     QLineEdit* fOwnName;
 };

@@ -114,9 +114,8 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
     fGrid->setObjectName(QStringLiteral("dwgSetsGrid"));
     fGrid->setAccessibleName(QStringLiteral("Output Set Triggered"));
     fGrid->SetOnCellSelected([this](int pZone, int pColumn) { CellSelected(pZone, pColumn); });
-    fGrid->SetOnRectangleReleased([this](int pTop, int pBottom, int pLeft, int pRight) {
-        RectangleReleased(pTop, pBottom, pLeft, pRight);
-    });
+    fGrid->SetOnRectangleReleased(
+        [this](int pTop, int pBottom, int pLeft, int pRight) { RectangleReleased(pTop, pBottom, pLeft, pRight); });
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(fGrid);
     gridRow->addStretch(1);

@@ -118,7 +118,8 @@ QGroupBox* TSitePage::BuildClientPanel()
         form->addRow(postcodeLabel, postcode);
     };
 
-    QLineEdit* client = NewTextField("txtClientName", kNameLength, &TSiteFile::ClientName, &TSiteFile::SetClientName, panel);
+    QLineEdit* client =
+        NewTextField("txtClientName", kNameLength, &TSiteFile::ClientName, &TSiteFile::SetClientName, panel);
     form->addRow(Caption("Clients Name : ", client, panel), client);
     addAddress("txtClientAdd", "Clients Address :", "txtClientAdd5",
                {&TSiteFile::ClientAddress1, &TSiteFile::ClientAddress2, &TSiteFile::ClientAddress3,
@@ -145,7 +146,8 @@ QGroupBox* TSitePage::BuildClientPanel()
                 &TSiteFile::InstallerAddress4, &TSiteFile::InstallerAddress5},
                {&TSiteFile::SetInstallerAddress1, &TSiteFile::SetInstallerAddress2, &TSiteFile::SetInstallerAddress3,
                 &TSiteFile::SetInstallerAddress4, &TSiteFile::SetInstallerAddress5});
-    QLineEdit* engineer = NewTextField("txtEngineer", kNameLength, &TSiteFile::Engineer, &TSiteFile::SetEngineer, panel);
+    QLineEdit* engineer =
+        NewTextField("txtEngineer", kNameLength, &TSiteFile::Engineer, &TSiteFile::SetEngineer, panel);
     form->addRow(Caption("Engineers Name : ", engineer, panel), engineer);
     QLineEdit* service =
         NewTextField("txtServiceNo", kServiceNoLength, &TSiteFile::EngineerNo, &TSiteFile::SetEngineerNo, panel);
@@ -241,7 +243,6 @@ QGroupBox* TSitePage::BuildModesPanel()
         time->setSpacing(1);
         QLineEdit* edit = NewTimeEdit(mode.Edit, mode.Set, mode.Hours, mode.Minutes, panel, time);
         fTimeFields.emplace_back(edit, mode.Get);
-        (r == 0 ? fNightEnd : fNightBegin) = edit;
         grid->addWidget(Caption(mode.Caption, edit, panel), r + 1, 0);
         grid->addLayout(time, r + 1, 1);
         std::array<QCheckBox*, 7>& boxes = r == 0 ? fDay : fNight;
@@ -258,8 +259,8 @@ QGroupBox* TSitePage::BuildModesPanel()
                     return;
                 TSiteFile& site = Context().SiteFile();
                 const int bit = 1 << day;
-                const int flags = ((dayRow ? site.Day_Enable_Flags() : site.Night_Enable_Flags()) & ~bit) |
-                                  (pOn ? bit : 0);
+                const int flags =
+                    ((dayRow ? site.Day_Enable_Flags() : site.Night_Enable_Flags()) & ~bit) | (pOn ? bit : 0);
                 if (dayRow)
                     site.SetDay_Enable_Flags(flags);
                 else
@@ -441,7 +442,8 @@ void TSitePage::AccessCodeLeft(int pLevel)
         return;
     }
     fChecking = true;
-    Context().Dialogs().ShowMessage(check == TAccessCodeCheck::acSameCode ? TMessageKind::mkWarning : TMessageKind::mkError,
+    Context().Dialogs().ShowMessage(check == TAccessCodeCheck::acSameCode ? TMessageKind::mkWarning
+                                                                          : TMessageKind::mkError,
                                     AccessCodeMessage(check, pLevel));
     fChecking = false;
     if (edit->isVisible())

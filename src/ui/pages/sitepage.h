@@ -82,8 +82,6 @@ private:
     QLabel* fMainVersion;
     QLineEdit* fMaintDate;
     QCheckBox* fSendDate;
-    QLineEdit* fNightEnd;
-    QLineEdit* fNightBegin;
     QLineEdit* fReCal;
     std::vector<std::pair<QLineEdit*, std::string (TSiteFile::*)() const>> fTimeFields;
     std::array<QCheckBox*, 7> fDay{};

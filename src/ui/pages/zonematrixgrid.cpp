@@ -50,7 +50,8 @@ public:
             return {};
         const int entry = EntryOf(pIndex);
         if (entry == 0)
-            return pRole == Qt::BackgroundRole ? QVariant(QApplication::palette().color(QPalette::Midlight)) : QVariant();
+            return pRole == Qt::BackgroundRole ? QVariant(QApplication::palette().color(QPalette::Midlight))
+                                               : QVariant();
         if (pRole == Qt::DecorationRole) {
             const QIcon picture = fPictureOf(fState(pIndex.row() + 1, entry));
             return picture.isNull() ? QVariant() : QVariant(picture);
@@ -81,10 +82,7 @@ public:
         return EntryOf(pIndex) == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
-    void Redraw()
-    {
-        emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1), {Qt::DecorationRole});
-    }
+    void Redraw() { emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1), {Qt::DecorationRole}); }
 
 private:
     int fColumns;
@@ -187,8 +185,8 @@ void TZoneMatrixGrid::mouseReleaseEvent(QMouseEvent* pEvent)
 void TZoneMatrixGrid::keyPressEvent(QKeyEvent* pEvent)
 {
     const QModelIndex index = currentIndex();
-    if (index.isValid() && (pEvent->key() == Qt::Key_Space || pEvent->key() == Qt::Key_Return ||
-                            pEvent->key() == Qt::Key_Enter)) {
+    if (index.isValid() &&
+        (pEvent->key() == Qt::Key_Space || pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)) {
         const int zone = index.row() + 1;
         const int column = GridColumn(index);
         if (fOnCellSelected)

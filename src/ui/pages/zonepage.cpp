@@ -52,7 +52,8 @@ QString RowName(const char* pStem, int pRow)
 
 QString RowCaption(int pRow)
 {
-    return pRow > kLastPanelZone ? QStringLiteral("Panel %1").arg(pRow - kLastPanelZone) : QStringLiteral("Zone %1").arg(pRow);
+    return pRow > kLastPanelZone ? QStringLiteral("Panel %1").arg(pRow - kLastPanelZone)
+                                 : QStringLiteral("Zone %1").arg(pRow);
 }
 
 TTimeSpinButton* NewDelayEditor(const char* pStem, int pRow, const QString& pWhat, QWidget* pParent)
@@ -219,10 +220,10 @@ void TZonePage::BuildRow(int pRow)
         row.Dependancy->setAccessibleName(caption + QStringLiteral(" dependency options"));
         row.Dependancy->setToolTip(QStringLiteral("Click to change the dependency options of ") + caption);
         const QFontMetrics metrics = row.Dependancy->fontMetrics();
-        row.Dependancy->setMinimumWidth(
-            std::max(metrics.horizontalAdvance(ToQString(DependancyCaption(0, 0).Text)),
-                     metrics.horizontalAdvance(ToQString(DependancyCaption(kDependancyNormal, kDependancyNormal).Text))) +
-            16);
+        row.Dependancy->setMinimumWidth(std::max(metrics.horizontalAdvance(ToQString(DependancyCaption(0, 0).Text)),
+                                                 metrics.horizontalAdvance(ToQString(
+                                                     DependancyCaption(kDependancyNormal, kDependancyNormal).Text))) +
+                                        16);
         row.Dependancy->installEventFilter(this);
         fRowGrid->addWidget(row.Dependancy, pRow, zcDependancy);
     }
