@@ -43,6 +43,7 @@ const char* const kPanelUsage =
     "Usage: krntools panel load PORT -o FILE.krn [--panel N] [--section SECTION]\n"
     "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date]\n"
     "       krntools panel diff FILE.krn PORT [--panel N] [--section SECTION]\n"
+    "       krntools panel events PORT -o FILE.log [--clear] [--panel N]   (see krntools panel events --help)\n"
     "\n"
     "Loads the configuration of a KRN panel into a site document, or saves a site document to the panel,\n"
     "over a serial port, as the desktop tool's load and save buttons do.\n"
@@ -432,6 +433,8 @@ void RunOnSerialPort(TTransferControl& Control, TModelTransferHost& Host, TKRNPa
 
 int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
 {
+    if (!pArgs.empty() && pArgs[0] == "events")
+        return RunPanelEvents({pArgs.begin() + 1, pArgs.end()}, pOut, pErr);
     TPanelOptions o;
     bool help = false;
     if (!ParseOptions(pArgs, o, help, pErr)) {

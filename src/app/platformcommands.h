@@ -24,6 +24,9 @@ std::unique_ptr<QCoreApplication> NewApplicationIfNone();
 // krntools panel load PORT -o FILE.krn [--panel N] [--section S]
 // krntools panel save FILE.krn PORT [--panel N] [--section S] [--yes] [--send-date]
 int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
+// krntools panel events PORT -o FILE.log [--clear] [--panel N] (RunPanel hands it the arguments after
+// "events")
+int RunPanelEvents(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr);
 
 // krntools report FILE.krn -o OUT.pdf [--sections LIST] [--fitted-only] [--order number|type|zone]
 //                 [--log FILE.log]

@@ -12,12 +12,17 @@
 #include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/devicename.h"
 #include "ui/dialogs/ioconfig.h"
+#include "site/sitefile.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/delaytimeprompt.h"
+#include "ui/dialogs/dependancydialog.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/loop/deviceselectionframe.h"
 #include "ui/mainform.h"
 #include "ui/pages/loopsummarypage.h"
+#include "ui/pages/zonepage.h"
 #include "ui/pagetable.h"
 #include "ui/pictures.h"
 
@@ -206,6 +211,22 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
 
     TFormFileNotSaved prompt(&pForm);
     ok = SaveDialog(prompt, dir, pOut, pErr) && ok;
+
+    // The zone page's dialogs, for a sample zone with day option "A" and night option "B".
+    {
+        auto sample = NewRoot<TSiteFile>();
+        sample->New();
+        TZone& zone = *sample->ZoneList()->GetZone(7);
+        zone.SetDependancy(kDayDependancyKind, kDependancyA);
+        zone.SetDependancy(kNightDependancyKind, kDependancyB);
+        TfrmDependancy& dependancy = pForm.ZonePage()->DependancyDialog();
+        dependancy.Fill(zone, 7);
+        ok = SaveDialog(dependancy, dir, pOut, pErr) && ok;
+        dependancy.Fill(*pForm.SiteFile().ZoneList()->GetZone(1), 1); // let go of the sample
+    }
+    TfrmDelay_Time_Prompt& delayPrompt = pForm.ZonePage()->DelayPrompt();
+    delayPrompt.Fill(pForm.Max_OutputDelay());
+    ok = SaveDialog(delayPrompt, dir, pOut, pErr) && ok;
 
     QMessageBox question(QMessageBox::Question, QApplication::applicationDisplayName(),
                          QStringLiteral("You are switching to Hochiki protocol. This will clear your current setup. "

@@ -4,6 +4,14 @@
 
 namespace krn {
 
+TSigLines EventLogLinesOf(const std::string& Text)
+{
+    TSigLines lines = SigSplitLines(Text);
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
 std::string SaveEventLog(const std::string& FileName, const TSigLines& Lines)
 {
     return SigWriteFileAtomic(FileName, SigJoinLines(Lines));

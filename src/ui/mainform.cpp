@@ -315,10 +315,7 @@ void TMainForm::BuildToolBar()
     connect(fBtnSaveAll, &QToolButton::clicked, this, &TMainForm::SaveAllClick);
     connect(fBtnLoadFromPanel, &QPushButton::clicked, this, &TMainForm::LoadFromPanelClick);
     connect(fBtnSavetoPanel, &QPushButton::clicked, this, &TMainForm::SaveToPanelClick);
-    connect(fClearLogButton, &QPushButton::clicked, this, [this] {
-        fEventLogPage->ClearDisplay();
-        ClearLinkText();
-    });
+    connect(fClearLogButton, &QPushButton::clicked, this, [this] { fEventLogPage->ClearDisplayClick(); });
     connect(fLoadLogButton, &QPushButton::clicked, this, [this] { fEventLogPage->LoadLogFromDisk(); });
     connect(fSaveLogButton, &QPushButton::clicked, this, [this] { fEventLogPage->SaveLogToDisk(); });
     fPanelNumber->SetOnChange([this] {
@@ -1177,6 +1174,7 @@ std::optional<int> TMainForm::ChooseDevice(int pLoop)
 void TMainForm::ClearLinkText()
 {
     fPanelComms.ClearASCIIBuffer();
+    fPanelComms.ComPort1().ClearBuffer();
 }
 
 // ---- the transfers -------------------------------------------------------------------------------

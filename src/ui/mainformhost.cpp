@@ -167,6 +167,8 @@ int TMainFormHost::OutputSetDelayTime() const
 
 void TMainFormHost::SetOutputSetDelayTime(int Seconds)
 {
+    // The delay loaded with the sets is the site's: the editor shows it and the document keeps it.
+    fForm.SiteFile().SetDelayTimer(Seconds);
     fForm.SetPage()->SetDelayTime(Seconds);
 }
 
@@ -220,7 +222,7 @@ TLocalDateTime TMainFormHost::CurrentDateTime() const
 
 void TMainFormHost::AppendEventLogLine(const std::string& Line)
 {
-    fForm.EventLogPage()->AppendLine(Line);
+    fForm.EventLogPage()->PanelLine(Line);
 }
 
 TPanelTextTable& TMainFormHost::TextTable()

@@ -1,6 +1,7 @@
 #include "ui/pages/eventlogpage.h"
 
 #include "comms/eventlogfile.h"
+#include "comms/printabletext.h"
 #include "platform/qstringconv.h"
 #include "ui/pagecontext.h"
 #include "ui/uidialogs.h"
@@ -28,9 +29,57 @@ TEventLogPage::TEventLogPage(TPageContext& pContext, QWidget* pParent) : TConfig
     layout->addWidget(fLog);
 }
 
+namespace {
+
+// The second delivery of a live line: its printable form, followed by the name of its line end cut
+// short by the link ("<CR", "<ACK", "<NAK"). Bytes received before the line may stand in front.
+bool IsPrintableEcho(const std::string& pDelivery, const std::string& pPrintable)
+{
+    for (const char* end : {"<CR", "<ACK", "<NAK"}) {
+        const std::string echo = pPrintable + end;
+        if (pDelivery.size() >= echo.size() &&
+            pDelivery.compare(pDelivery.size() - echo.size(), echo.size(), echo) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A live line without the line ends around it (a panel ending its lines with CR LF starts the next
+// one with the LF).
+std::string WithoutLineEnds(const std::string& pLine)
+{
+    const std::size_t first = pLine.find_first_not_of("\r\n");
+    if (first == std::string::npos)
+        return {};
+    return pLine.substr(first, pLine.find_last_not_of("\r\n") - first + 1);
+}
+
+constexpr std::size_t kMaxEchoes = 64;
+
+} // namespace
+
+void TEventLogPage::PanelLine(const std::string& pLine)
+{
+    if (Context().TransferRunning()) {
+        AppendLine(pLine);
+        return;
+    }
+    for (auto it = fEchoes.begin(); it != fEchoes.end(); ++it) {
+        if (IsPrintableEcho(pLine, *it)) {
+            fEchoes.erase(fEchoes.begin(), it + 1);
+            return;
+        }
+    }
+    fEchoes.push_back(PrintableText(pLine));
+    if (fEchoes.size() > kMaxEchoes)
+        fEchoes.pop_front();
+    AppendLine(WithoutLineEnds(pLine));
+}
+
 void TEventLogPage::AppendLine(const std::string& pLine)
 {
-    fLog->appendPlainText(ToQString(pLine));
+    for (const std::string& line : EventLogLinesOf(pLine))
+        fLog->appendPlainText(ToQString(line));
     fLog->setFocus();
     fLog->moveCursor(QTextCursor::End);
 }
@@ -38,6 +87,13 @@ void TEventLogPage::AppendLine(const std::string& pLine)
 void TEventLogPage::ClearDisplay()
 {
     fLog->clear();
+    fEchoes.clear();
+}
+
+void TEventLogPage::ClearDisplayClick()
+{
+    ClearDisplay();
+    Context().ClearLinkText();
 }
 
 TSigLines TEventLogPage::Lines() const

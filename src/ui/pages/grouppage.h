@@ -3,14 +3,26 @@
 #include "site/systemtype.h"
 #include "ui/pages/configpage.h"
 
+class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 
 namespace krn {
 
-// The "Group Config" page: which sounder groups each zone triggers, the panel sounders, the phased
-// delay and the tones of the site's protocol.
+class TSigSpinEdit;
+class TTimeSpinButton;
+class TZoneMatrixGrid;
+
+// The "Group Config" page: which sounder groups each zone triggers and how (off, alert or evacuate),
+// the groups of the two panel sounders, the phased delay, "New Fire causes ReSound" and the tones of the
+// site's protocol.
+//
+// The grid is edited with a tool: "Off", "Alert" or "  Evac  " (SounderSelected 0, 1, 2). A click on a
+// group cell writes the tool's state to it, and a drag writes it to the whole rectangle. "Set All Off",
+// "Set All to Evac" and "Set All to Alert" write every zone's groups and leave no tool chosen
+// (SounderSelected -1), so that the grid changes nothing until a tool is chosen again.
 class TGroupPage : public TConfigPage {
     Q_OBJECT
 
@@ -31,11 +43,29 @@ public:
     // "New Fire causes ReSound" and the plain tone pair from the site.
     void SetTonesAndReSoundFromSite();
 
+    // The group tool in use: 0 off, 1 alert, 2 evacuate, -1 none.
+    int SounderSelected() const { return FSounderSelected; }
+    void SetSounderSelected(int pState);
+    // A cell chosen, and a rectangle released, in the grid's rows (zones 1 to 40) and columns.
+    void CellSelected(int pZone, int pColumn);
+    void RectangleReleased(int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn);
+    // "Set All Off" (0), "Set All to Alert" (1), "Set All to Evac" (2).
+    void SetAll(int pState);
+
+    TZoneMatrixGrid* Grid() const { return fGrid; }
+
 private:
     // The pair of lists shown for a protocol: 0 plain (Hochiki), 1 Apollo, 2 VANT.
     static int PairOf(TSystemType pProtocol);
     void ToneChosen();
+    QWidget* BuildToolBar();
 
+    int FSounderSelected = 0;
+    QActionGroup* fTools;
+    QAction* fTool[3];
+    TZoneMatrixGrid* fGrid = nullptr;
+    TSigSpinEdit* fPanelSounder[2];
+    TTimeSpinButton* fPhasedDelay;
     QComboBox* fEvac[3];
     QComboBox* fAlert[3];
     QLabel* fEvacLabel;

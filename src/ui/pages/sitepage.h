@@ -2,16 +2,28 @@
 
 #include "ui/pages/configpage.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace krn {
 
+class TSiteFile;
+class TUpDown;
+
 // The "Site Config" page: client and installer, firmware version, maintenance texts and date, day and
-// night times, access codes, the clock and the panel options.
+// night times, access codes, the clock and the panel options. Every edit is written to the site at
+// once.
+//
+// Access codes: entering either code edit makes the codes unacceptable (CodeOK false: printing and the
+// transfers are refused) until an edit is left with a code of 4 digits that differs from the other
+// level's. An Access Level 2 code equal to the key switch code hides the level 2 edit: level 2 is then
+// reached with the panel's key switch.
 class TSitePage : public TConfigPage {
     Q_OBJECT
 
@@ -34,14 +46,59 @@ public:
     // Every full refresh clears the maintenance date's box.
     void ClearMaintenanceSend();
 
+    // What leaving the maintenance date edit (or Enter in it) does: the date is checked and stored.
+    void MaintenanceDateLeft();
+    // What leaving an access code edit does (pLevel 2 or 3).
+    void AccessCodeLeft(int pLevel);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
-    QLineEdit* fLvl2;
-    QLineEdit* fLvl3;
-    QLineEdit* fQuies;
+    // A text edit of the table: its control and the site field it edits.
+    struct TTextField {
+        QLineEdit* Edit;
+        std::string (TSiteFile::*Get)() const;
+        void (TSiteFile::*Set)(const std::string&);
+    };
+    QLineEdit* NewTextField(const char* pName, int pMaxLength, std::string (TSiteFile::*pGet)() const,
+                            void (TSiteFile::*pSet)(const std::string&), QWidget* pParent);
+    QGroupBox* BuildClientPanel();
+    QGroupBox* BuildMaintenancePanel();
+    QGroupBox* BuildModesPanel();
+    QGroupBox* BuildClockPanel();
+    QGroupBox* BuildAccessPanel();
+    QGroupBox* BuildOtherPanel();
+    // A time edit with its steppers; pHoursOnly leaves out the minutes stepper.
+    QLineEdit* NewTimeEdit(const char* pName, void (TSiteFile::*pSet)(const std::string&), const char* pHoursStepper,
+                           const char* pMinutesStepper, QWidget* pParent, QLayout* pInto);
+    void StepTime(QLineEdit* pEdit, bool pHours, int pDelta);
+    // The key switch: shows or hides the level 2 edit as its code says.
+    void ApplyKeySwitch();
+    void FocusBackLater(QLineEdit* pEdit);
+    void ApplyGates();
+
+    std::vector<TTextField> fTextFields;
+    QLabel* fMainVersion;
+    QLineEdit* fMaintDate;
     QCheckBox* fSendDate;
-    QCheckBox* fSendClock;
+    QLineEdit* fReCal;
+    std::vector<std::pair<QLineEdit*, std::string (TSiteFile::*)() const>> fTimeFields;
+    std::array<QCheckBox*, 7> fDay{};
+    std::array<QCheckBox*, 7> fNight{};
     QLabel* fTime;
     QLabel* fDate;
+    QCheckBox* fSendClock;
+    QCheckBox* fBST;
+    QLabel* fLvl2Label;
+    QLineEdit* fLvl2;
+    QLineEdit* fLvl3;
+    QCheckBox* fKeyswitch;
+    QLabel* fReCalLabel;
+    TUpDown* fReCalStepper;
+    QCheckBox* fPollingLED;
+    QCheckBox* fRealTime;
+    bool fChecking = false;
 };
 
 } // namespace krn

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace krn {
+
+// The columns of the group and set grids, numbered as the grids are drawn: column 0 holds the row
+// captions, the others a sounder group or output set each, or a narrow spacer.
+//   Group grid (20 columns): 1-5 groups 1-5, 7-11 groups 6-10, 13-17 groups 11-15, 19 group 16;
+//                            6, 12 and 18 spacers.
+//   Set grid (23 columns):   1-5 sets 1-5, 7-11 sets 6-10, 13-17 sets 11-15, 19 set 16, 21 and 22 the
+//                            panel relays (sets 17 and 18); 6, 12, 18 and 20 spacers.
+// The group or set of a column, 0 for column 0 and the spacers.
+inline constexpr int kGroupGridColumns = 20;
+inline constexpr int kSetGridColumns = 23;
+int GroupOfGridColumn(int pColumn);
+int SetOfGridColumn(int pColumn);
+
+class TZoneMatrixModel;
+
+// A grid of zones 1 to 40 (rows 1 to 40) against sounder groups or output sets: each cell shows the
+// picture of the zone's state for its column. A press on a cell raises OnCellSelected; releasing the
+// left button raises OnRectangleReleased with the rectangle from the pressed cell to the cell under
+// the mouse (rows 1 to 40, grid columns as above). Space or Enter on a cell selects it as a click does.
+// The grid reads the states through the function it is given and is redrawn by Redraw().
+class TZoneMatrixGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    // The state of a zone (1 to 40) in a group or set, or -1 for none.
+    using TStateReader = std::function<int(int Zone, int Entry)>;
+    using TCellEvent = std::function<void(int Zone, int Column)>;
+    using TRectangleEvent = std::function<void(int TopZone, int BottomZone, int LeftColumn, int RightColumn)>;
+
+    // pEntryOfColumn maps a grid column to its group or set (0: none); pPictureOf gives the picture of a
+    // state; pRowHeight and the two column widths are the designed sizes.
+    TZoneMatrixGrid(int pColumns, std::function<int(int)> pEntryOfColumn, std::function<QIcon(int)> pPictureOf,
+                    TStateReader pState, int pRowHeight, int pCellWidth, QWidget* pParent = nullptr);
+
+    void SetOnCellSelected(TCellEvent pEvent) { fOnCellSelected = std::move(pEvent); }
+    void SetOnRectangleReleased(TRectangleEvent pEvent) { fOnRectangleReleased = std::move(pEvent); }
+    // Draws every cell again from the states.
+    void Redraw();
+
+    // The grid column of a model column, and the model index of a grid cell (row 1 to 40).
+    static int GridColumn(const QModelIndex& pIndex) { return pIndex.column() + 1; }
+    QModelIndex CellIndex(int pZone, int pColumn) const;
+    // The rectangle on the screen of a grid cell, in viewport coordinates.
+    QRect CellRect(int pZone, int pColumn) const { return visualRect(CellIndex(pZone, pColumn)); }
+    // The left edge and width of a grid column, in the coordinates of pWidget.
+    QRect ColumnSpan(int pColumn, QWidget* pWidget) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    TZoneMatrixModel* fModel;
+    std::function<int(int)> fEntryOfColumn;
+    QPersistentModelIndex fPressed;
+    TCellEvent fOnCellSelected;
+    TRectangleEvent fOnRectangleReleased;
+};
+
+} // namespace krn
