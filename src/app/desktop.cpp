@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdlib>
@@ -134,7 +135,17 @@ int RunDesktop(const std::vector<std::string>& pArgs, std::ostream& pOut, std::o
     QApplication::processEvents();
     status->SetTextPointSize(8);
 
-    TMainForm form;
+    // Screenshots leave the user's settings, ports and recovery copy alone: the simulated panel is the
+    // port, the settings live in memory and the recovery folder is a temporary one.
+    TSigMemoryStore screenshotSettings;
+    QTemporaryDir screenshotRecovery;
+    TMainFormOptions options;
+    if (o.ScreenshotDir) {
+        options.Settings = &screenshotSettings;
+        options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
+        options.RecoveryFolder = PathFromQString(screenshotRecovery.path());
+    }
+    TMainForm form(options);
     try {
         form.FormInitialise();
     } catch (const ESigError& e) {

@@ -1,6 +1,7 @@
 #include "framework/sigregistry.h"
 
 #include "framework/sigerror.h"
+#include "framework/sigstrings.h"
 
 namespace krn {
 
@@ -136,6 +137,47 @@ void TSigRegistry::WriteString(const std::string& pName, const std::string& pVal
 {
     if (Open())
         iRegistry.WriteString(pName, pValue);
+}
+
+// ---- TSigMemoryStore -------------------------------------------------------------------------------
+
+bool TSigMemoryStore::OpenKey(const std::string& pKey)
+{
+    Key = pKey;
+    return true;
+}
+
+std::optional<int> TSigMemoryStore::ReadInteger(const std::string& pName)
+{
+    const auto it = Values.find(pName);
+    return it == Values.end() ? std::nullopt : TryStrToInt(it->second);
+}
+
+std::optional<bool> TSigMemoryStore::ReadBoolean(const std::string& pName)
+{
+    const std::optional<int> value = ReadInteger(pName);
+    return value ? std::optional<bool>(*value != 0) : std::nullopt;
+}
+
+std::optional<std::string> TSigMemoryStore::ReadString(const std::string& pName)
+{
+    const auto it = Values.find(pName);
+    return it == Values.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+void TSigMemoryStore::WriteInteger(const std::string& pName, int pValue)
+{
+    Values[pName] = IntToStr(pValue);
+}
+
+void TSigMemoryStore::WriteBoolean(const std::string& pName, bool pValue)
+{
+    Values[pName] = pValue ? "1" : "0";
+}
+
+void TSigMemoryStore::WriteString(const std::string& pName, const std::string& pValue)
+{
+    Values[pName] = pValue;
 }
 
 } // namespace krn

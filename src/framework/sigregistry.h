@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,23 @@ public:
     virtual void WriteInteger(const std::string& pName, int pValue) = 0;
     virtual void WriteBoolean(const std::string& pName, bool pValue) = 0;
     virtual void WriteString(const std::string& pName, const std::string& pValue) = 0;
+};
+
+// A settings store in memory: the values live as long as the object (a run that must leave the user's
+// settings alone, tests). The values are open to the owner.
+class TSigMemoryStore : public ISigSettingsStore {
+public:
+    std::map<std::string, std::string> Values;
+    std::string Key; // the key opened last
+
+    bool OpenKey(const std::string& pKey) override;
+    void CloseKey() override {}
+    std::optional<int> ReadInteger(const std::string& pName) override;
+    std::optional<bool> ReadBoolean(const std::string& pName) override;
+    std::optional<std::string> ReadString(const std::string& pName) override;
+    void WriteInteger(const std::string& pName, int pValue) override;
+    void WriteBoolean(const std::string& pName, bool pValue) override;
+    void WriteString(const std::string& pName, const std::string& pValue) override;
 };
 
 // The tool's own settings under one key: the ten-entry file history ("History 0" to "History 9")

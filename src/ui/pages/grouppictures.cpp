@@ -2,16 +2,26 @@
 
 #include "ui/pictures.h"
 
+#include <array>
+
 namespace krn {
 
 QIcon GroupPicture(int pIndex)
 {
-    if (pIndex < 0 || pIndex >= kGroupImageCount || pIndex == 3)
+    // Made once: every cell of a state shows the same icon.
+    static const std::array<QIcon, kGroupImageCount> kIcons = [] {
+        std::array<QIcon, kGroupImageCount> icons;
+        for (int i = 0; i < kGroupImageCount; ++i) {
+            if (i == 3)
+                continue;
+            for (const qreal scale : {1.0, 2.0, 3.0})
+                icons[static_cast<std::size_t>(i)].addPixmap(GroupImage(i, kGroupImageSize, scale));
+        }
+        return icons;
+    }();
+    if (pIndex < 0 || pIndex >= kGroupImageCount)
         return {};
-    QIcon icon;
-    for (const qreal scale : {1.0, 2.0, 3.0})
-        icon.addPixmap(GroupImage(pIndex, kGroupImageSize, scale));
-    return icon;
+    return kIcons[static_cast<std::size_t>(pIndex)];
 }
 
 } // namespace krn
