@@ -1,25 +1,18 @@
+#include "app/paneltransferrun.h"
 #include "app/platformcommands.h"
 
 #include "comms/krnpanelcomms.h"
-#include "comms/memoryserialpair.h"
 #include "comms/modeltransferhost.h"
 #include "comms/transfercontrol.h"
-#include "comms/virtualtime.h"
 #include "framework/sigcfgfile.h"
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
-#include "platform/qtpolltimer.h"
-#include "platform/qtserialdevice.h"
-#include "platform/qtwaithost.h"
-#include "sim/virtualpanel.h"
 #include "site/protocolbuttonsfile.h"
 #include "site/sitecompare.h"
 #include "site/sitefile.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -348,87 +341,6 @@ bool LoadCatalogue(TProtocolButtonsFile& Catalogue, std::ostream& pErr)
     return true;
 }
 
-// Runs the transfer against a virtual panel inside the program, in virtual time.
-bool RunOnVirtualPanel(TTransferControl& Control, TModelTransferHost& Host, TKRNPanelComms& Link,
-                       const TPanelOptions& o, const std::string& PanelSite, std::ostream& pErr)
-{
-    std::unique_ptr<TVirtualPanel> panel;
-    if (!PanelSite.empty()) {
-        auto site = NewRoot<TSiteFile>();
-        const bool read = site->Load(PanelSite);
-        if (!read) {
-            pErr << "krntools panel: cannot read the site '" << PanelSite << "'\n";
-            return false;
-        }
-        panel = std::make_unique<TVirtualPanel>(std::move(site));
-    } else {
-        panel = std::make_unique<TVirtualPanel>(Host.SiteFile().SystemType());
-    }
-    try {
-        panel->Memory().NameDevicesFromSite();
-    } catch (const ESigError& e) {
-        pErr << "krntools panel: the virtual panel's device names: " << e.what() << "\n";
-    }
-    panel->SetPanelNumber(Host.PanelNumber());
-
-    TVirtualTime time;
-    TMemorySerialPair pair(&time);
-    auto toolTimer = time.CreatePollTimer();
-    auto panelTimer = time.CreatePollTimer();
-    toolTimer->PollOnArrival(pair.A());
-    panel->SetClock(&time);
-    if (!panel->Attach(pair.B()))
-        return false;
-    panel->SetPollTimer(panelTimer.get());
-    Link.SetDevice(&pair.A());
-    Link.SetClock(&time);
-    Link.SetWaitHost(&time);
-    Link.SetPollTimer(toolTimer.get());
-    Link.SetPortName("sim");
-
-    StartTransfer(Control, Host, o);
-    // A transfer that never ends would have given up long before (ten attempts of a few seconds each).
-    time.RunUntil([&] { return !Control.Running(); }, 24ull * 3600 * 1000);
-
-    Link.CloseComms();
-    Link.SetPollTimer(nullptr);
-    Link.SetDevice(nullptr);
-    Link.SetClock(nullptr);
-    Link.SetWaitHost(nullptr);
-    panel->SetPollTimer(nullptr);
-    panel->Detach();
-    return true;
-}
-
-// Runs the transfer over a serial port with the event loop.
-void RunOnSerialPort(TTransferControl& Control, TModelTransferHost& Host, TKRNPanelComms& Link, const TPanelOptions& o)
-{
-    TQtSerialDevice device;
-    TQtPollTimer pollTimer;
-    TQtWaitHost waitHost;
-    pollTimer.PollOnReadyRead(device);
-    Link.SetDevice(&device);
-    Link.SetPollTimer(&pollTimer);
-    Link.SetWaitHost(&waitHost);
-    Link.SetPortName(o.Port);
-
-    StartTransfer(Control, Host, o);
-    if (Control.Running()) {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (!Control.Running())
-                loop.quit();
-        });
-        check.start(20);
-        loop.exec();
-    }
-    Link.CloseComms();
-    Link.SetPollTimer(nullptr);
-    Link.SetDevice(nullptr);
-    Link.SetWaitHost(nullptr);
-}
-
 } // namespace
 
 int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ostream& pErr)
@@ -496,12 +408,9 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     {
         TTransferControl control(link, host);
         control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
-        if (o.Port == "sim" || o.Port.rfind("sim:", 0) == 0) {
-            if (!RunOnVirtualPanel(control, host, link, o, o.Port.size() > 4 ? o.Port.substr(4) : std::string(), pErr))
-                return failure;
-        } else {
-            RunOnSerialPort(control, host, link, o);
-        }
+        if (!RunTransferOnPort(control, link, o.Port, host.PanelNumber(), host.SiteFile().SystemType(),
+                               [&] { StartTransfer(control, host, o); }, pErr))
+            return failure;
     }
 
     if (!outcome) {
