@@ -23,19 +23,6 @@
 namespace krn {
 namespace {
 
-// The window's settings, kept in memory: the benchmark leaves the user's own settings alone.
-class TMemoryStore final : public ISigSettingsStore {
-public:
-    bool OpenKey(const std::string&) override { return true; }
-    void CloseKey() override {}
-    std::optional<int> ReadInteger(const std::string&) override { return std::nullopt; }
-    std::optional<bool> ReadBoolean(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> ReadString(const std::string&) override { return std::nullopt; }
-    void WriteInteger(const std::string&, int) override {}
-    void WriteBoolean(const std::string&, bool) override {}
-    void WriteString(const std::string&, const std::string&) override {}
-};
-
 // The main window on a VANT site whose loop 1 is full.
 class TFullLoopWindow {
 public:
@@ -69,7 +56,7 @@ public:
     TMainForm& Form() { return *fForm; }
 
 private:
-    TMemoryStore fStore;
+    TSigMemoryStore fStore;
     std::unique_ptr<TMainForm> fForm;
 };
 
@@ -126,18 +113,3 @@ BENCHMARK(BM_RefillAndDrawLoopSummaryOfAFullLoop)->Unit(benchmark::kMillisecond)
 
 } // namespace
 } // namespace krn
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Vesk"));
-    QApplication::setApplicationName(QStringLiteral("KRNToolsBench"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

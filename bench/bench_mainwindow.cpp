@@ -1,7 +1,6 @@
 // The desktop tool's main window: from construction to the first shown window (start-up as the program
 // runs it, with the catalogue beside the program), and RefreshAllPages on a fully populated two-loop
 // site. Offscreen; the settings store is an empty one in memory.
-#include "memorystore.h"
 #include "site/populatedsite.h"
 #include "ui/mainform.h"
 
@@ -9,13 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-
 using namespace krn;
-using krn::testing::TMemoryStore;
 
 namespace {
 
-TMainFormOptions Options(TMemoryStore& pStore)
+TMainFormOptions Options(TSigMemoryStore& pStore)
 {
     TMainFormOptions options;
     options.Settings = &pStore;
@@ -27,7 +24,7 @@ TMainFormOptions Options(TMemoryStore& pStore)
 void BM_StartToFirstShownWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        TMemoryStore store;
+        TSigMemoryStore store;
         TMainForm form(Options(store));
         form.FormInitialise();
         form.show();
@@ -42,7 +39,7 @@ BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3.
 
 void BM_RefreshAllPagesPopulatedSite(benchmark::State& state)
 {
-    TMemoryStore store;
+    TSigMemoryStore store;
     TMainForm form(Options(store));
     form.FormInitialise();
     form.show();
@@ -55,14 +52,3 @@ void BM_RefreshAllPagesPopulatedSite(benchmark::State& state)
 BENCHMARK(BM_RefreshAllPagesPopulatedSite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -41,18 +41,6 @@ public:
     TSigPromptResult ShowNotSaved(const TSigNotSavedTexts&) override { return TSigPromptResult::prNo; }
 };
 
-class TMemoryStore final : public ISigSettingsStore {
-public:
-    bool OpenKey(const std::string&) override { return true; }
-    void CloseKey() override {}
-    std::optional<int> ReadInteger(const std::string&) override { return std::nullopt; }
-    std::optional<bool> ReadBoolean(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> ReadString(const std::string&) override { return std::nullopt; }
-    void WriteInteger(const std::string&, int) override {}
-    void WriteBoolean(const std::string&, bool) override {}
-    void WriteString(const std::string&, const std::string&) override {}
-};
-
 // A started window, with a full site opened when asked.
 class TWindow {
 public:
@@ -96,7 +84,7 @@ public:
 
 private:
     TSilentDialogs fDialogs;
-    TMemoryStore fStore;
+    TSigMemoryStore fStore;
 };
 
 void BM_WindowStart(benchmark::State& State)
@@ -266,16 +254,3 @@ BENCHMARK(BM_RefreshNetworkPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace krn
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

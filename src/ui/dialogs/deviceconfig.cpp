@@ -111,25 +111,12 @@ TDeviceConfig::TDeviceConfig(QWidget* pParent)
     blank->addStretch(1);
     fFrame->SetCoverPanel(fBlankPanel);
 
-    auto newButton = [this](const char* pName, const QString& pText) {
-        auto* button = new QPushButton(pText, this);
-        button->setObjectName(QString::fromLatin1(pName));
-        button->setAutoDefault(false);
-        return button;
-    };
-    fAccept = newButton("btnAccept", QStringLiteral("&Accept"));
-    fAccept->setDefault(true);
-    fCancel = newButton("btnCancel", QStringLiteral("Cancel"));
-    fPrev = newButton("btnPrev", QStringLiteral("<- &Prev"));
-    fNext = newButton("btnNext", QStringLiteral("Ne&xt ->"));
-    fPrev->setAccessibleName(QStringLiteral("Previous device"));
-    fNext->setAccessibleName(QStringLiteral("Next device"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(fPrev);
-    buttons->addWidget(fNext);
-    buttons->addStretch(1);
-    buttons->addWidget(fAccept);
-    buttons->addWidget(fCancel);
+    const TWalkButtons walk = NewWalkButtons(this);
+    fAccept = walk.Accept;
+    fCancel = walk.Cancel;
+    fPrev = walk.Prev;
+    fNext = walk.Next;
+    QHBoxLayout* buttons = walk.Row;
 
     auto* left = new QVBoxLayout;
     left->addWidget(nameLabel);

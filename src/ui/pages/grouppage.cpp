@@ -42,13 +42,6 @@ QComboBox* NewToneBox(const char* pName, const std::vector<std::string>& pItems,
     return box;
 }
 
-QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {})
-{
-    QAction* action = pBar->addAction(pIcon, pText);
-    action->setObjectName(pName);
-    pBar->widgetForAction(action)->setObjectName(pName);
-    return action;
-}
 
 } // namespace
 

@@ -38,13 +38,6 @@ int GridColumnOfSet(int s)
     return 0;
 }
 
-QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {})
-{
-    QAction* action = pBar->addAction(pIcon, pText);
-    action->setObjectName(pName);
-    pBar->widgetForAction(action)->setObjectName(pName);
-    return action;
-}
 
 } // namespace
 

@@ -3,11 +3,13 @@
 #include "site/zone.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -196,6 +198,14 @@ void TZoneMatrixGrid::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QTableView::keyPressEvent(pEvent);
+}
+
+QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon)
+{
+    QAction* action = pBar->addAction(pIcon, pText);
+    action->setObjectName(pName);
+    pBar->widgetForAction(action)->setObjectName(pName);
+    return action;
 }
 
 } // namespace krn

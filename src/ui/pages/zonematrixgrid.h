@@ -2,6 +2,9 @@
 
 #include <QTableView>
 
+class QAction;
+class QToolBar;
+
 #include <functional>
 #include <vector>
 
@@ -20,6 +23,11 @@ int GroupOfGridColumn(int pColumn);
 int SetOfGridColumn(int pColumn);
 
 class TZoneMatrixModel;
+
+// A tool of the bar above a grid: an action whose button carries the same object name, so that tests
+// and assistive technology find it.
+QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {});
+
 
 // A grid of zones 1 to 40 (rows 1 to 40) against sounder groups or output sets: each cell shows the
 // picture of the zone's state for its column. A press on a cell raises OnCellSelected; releasing the
