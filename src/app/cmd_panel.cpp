@@ -408,8 +408,9 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     {
         TTransferControl control(link, host);
         control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
-        if (!RunTransferOnPort(control, link, o.Port, host.PanelNumber(), host.SiteFile().SystemType(),
-                               [&] { StartTransfer(control, host, o); }, pErr))
+        if (!RunTransferOnPort(
+                control, link, o.Port, host.PanelNumber(), host.SiteFile().SystemType(),
+                [&] { StartTransfer(control, host, o); }, pErr))
             return failure;
     }
 

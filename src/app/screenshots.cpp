@@ -8,14 +8,12 @@
 #include "site/zonelist.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/choosedevice.h"
+#include "ui/dialogs/delaytimeprompt.h"
+#include "ui/dialogs/dependancydialog.h"
 #include "ui/dialogs/deviceconfig.h"
 #include "ui/dialogs/devicedialogs.h"
 #include "ui/dialogs/devicename.h"
 #include "ui/dialogs/ioconfig.h"
-#include "site/sitefile.h"
-#include "ui/dialogs/aboutbox.h"
-#include "ui/dialogs/delaytimeprompt.h"
-#include "ui/dialogs/dependancydialog.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
 #include "ui/dialogs/statuswindow.h"
@@ -67,7 +65,8 @@ bool SaveDialog(QWidget& pDialog, const QString& pDir, std::ostream& pOut, std::
 {
     pDialog.adjustSize();
     pDialog.show();
-    const bool ok = Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
+    const bool ok =
+        Save(pDialog, QDir(pDir).filePath(QStringLiteral("dialog-%1.png").arg(pDialog.objectName())), pOut, pErr);
     pDialog.hide();
     return ok;
 }
@@ -186,7 +185,9 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
         if (!pages->isTabVisible(info.Index))
             continue;
         pForm.SetActivePageIndex(info.Index);
-        const QString name = QStringLiteral("%1-%2.png").arg(info.Index, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(info.ObjectName));
+        const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(info.Index, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(info.ObjectName));
         ok = Save(pForm, QDir(dir).filePath(name), pOut, pErr) && ok;
     }
     pForm.SetActivePageIndex(kPageSiteConfig);
@@ -242,14 +243,17 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
         TZoomOption Zoom;
         bool Grid;
         const char* Suffix;
-    } previews[] = {{TZoomOption::zoFitToPage, false, ""}, {TZoomOption::zoTwoPages, false, "-TwoPages"},
+    } previews[] = {{TZoomOption::zoFitToPage, false, ""},
+                    {TZoomOption::zoTwoPages, false, "-TwoPages"},
                     {TZoomOption::zoFitToPage, true, "-Grid"}};
     for (const auto& p : previews) {
         std::unique_ptr<QDialog> preview = NewPreviewForScreenshot(pForm.SiteFile(), p.Zoom, p.Grid);
         preview->setWindowState(Qt::WindowNoState);
         preview->resize(1100, 800);
         preview->show();
-        ok = Save(*preview, QDir(dir).filePath(QStringLiteral("dialog-%1%2.png").arg(preview->objectName(), QString::fromLatin1(p.Suffix))),
+        ok = Save(*preview,
+                  QDir(dir).filePath(
+                      QStringLiteral("dialog-%1%2.png").arg(preview->objectName(), QString::fromLatin1(p.Suffix))),
                   pOut, pErr) &&
              ok;
         preview->hide();

@@ -17,7 +17,7 @@ struct TSigFileChoice {
     std::string Filter;     // "krn files (*.krn)|*.krn"
     std::string DefaultExt; // ".KRN"
     int FilterIndex = 1;
-    std::string Title;      // the chooser's title; empty for the usual one
+    std::string Title; // the chooser's title; empty for the usual one
 };
 
 // The texts of the not-saved prompt.

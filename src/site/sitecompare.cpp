@@ -25,8 +25,8 @@ constexpr int kNetworkPage = 8;
 // Leaves that are no part of what the panel holds.
 bool Ignored(std::string_view pName)
 {
-    static constexpr std::array<std::string_view, 6> kIgnored = {"Type Changed", "Has Base Sounder", "MainVersion",
-                                                                 "Loop1",        "Loop2",            "FrontPanel"};
+    static constexpr std::array<std::string_view, 6> kIgnored = {
+        "Type Changed", "Has Base Sounder", "MainVersion", "Loop1", "Loop2", "FrontPanel"};
     return std::find(kIgnored.begin(), kIgnored.end(), pName) != kIgnored.end();
 }
 
@@ -118,7 +118,7 @@ TSiteDifference Describe(const std::vector<TStep>& pPath)
             d.Item = joined(1);
     } else {
         static const std::array<std::string_view, 7> kGroupPageFields = {
-            "Intermittent Tone", "Continuous Tone",  "PhasedDelay",     "PanelSounder1_Group",
+            "Intermittent Tone",   "Continuous Tone",  "PhasedDelay",   "PanelSounder1_Group",
             "PanelSounder2_Group", "ReSound_Function", "SoundersPulsed"};
         static const std::array<std::string_view, 5> kSummaryFields = {"MCP_Delay", "Detector_Delay", "IO_Delay",
                                                                        "Loop Count", "System Type"};

@@ -9,9 +9,9 @@ class TSiteFile;
 
 // One value in which a panel differs from the document.
 struct TSiteDifference {
-    int Page = 0;              // the main window page that shows it (0 loop summary ... 8 network)
-    std::string Section;       // "Loop 1", "Zones", "Groups", "Sets", "Cause and effect", "Network", "Site"
-    std::string Item;          // "Device 12: Device Type", "Zone 5: Name", "Rule 3: Element 2"
+    int Page = 0;        // the main window page that shows it (0 loop summary ... 8 network)
+    std::string Section; // "Loop 1", "Zones", "Groups", "Sets", "Cause and effect", "Network", "Site"
+    std::string Item;    // "Device 12: Device Type", "Zone 5: Name", "Rule 3: Element 2"
     std::string DocumentValue;
     std::string PanelValue;
 

@@ -7,9 +7,9 @@
 #include "platform/portrouter.h"
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
-#include "site/zylimport.h"
 #include "reports/frmprint.h"
 #include "site/sitecompare.h"
+#include "site/zylimport.h"
 #include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/comparewindow.h"
@@ -36,20 +36,20 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTabBar>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace krn {
 
@@ -139,7 +139,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
     fStatus = new TfrmStatus(this);
     fStatus->SetOnCancel([this] { ActiveTransfers().CancelClick(); });
-    fPrint = new TfrmPrint(SiteFile(), {}, [this] { return FCodeOK; }, this);
+    fPrint = new TfrmPrint(
+        SiteFile(), {}, [this] { return FCodeOK; }, this);
     fCompare = new TfrmCompare(this);
     fCompare->SetOnShowPage([this](int pPage) {
         SetActivePageIndex(pPage);
@@ -247,13 +248,15 @@ void TMainForm::BuildToolBar()
     };
 
     fBtnNew = NewToolButton(QStringLiteral("btnNew"), QStringLiteral("New"), QStringLiteral(":/icons/new.svg"), bar);
-    fBtnOpen = NewToolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QStringLiteral(":/icons/open.svg"), bar);
-    fBtnSave = NewToolButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QStringLiteral(":/icons/save.svg"), bar);
+    fBtnOpen =
+        NewToolButton(QStringLiteral("btnOpen"), QStringLiteral("Open"), QStringLiteral(":/icons/open.svg"), bar);
+    fBtnSave =
+        NewToolButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QStringLiteral(":/icons/save.svg"), bar);
     fBtnSave->setEnabled(false);
-    fBtnSaveAs =
-        NewToolButton(QStringLiteral("btnSaveAs"), QStringLiteral("Save as"), QStringLiteral(":/icons/saveas.svg"), bar);
-    fBtnPrint =
-        NewToolButton(QStringLiteral("btnPrint"), QStringLiteral("Print Setup"), QStringLiteral(":/icons/print.svg"), bar);
+    fBtnSaveAs = NewToolButton(QStringLiteral("btnSaveAs"), QStringLiteral("Save as"),
+                               QStringLiteral(":/icons/saveas.svg"), bar);
+    fBtnPrint = NewToolButton(QStringLiteral("btnPrint"), QStringLiteral("Print Setup"),
+                              QStringLiteral(":/icons/print.svg"), bar);
     fBtnLoadAll = NewToolButton(QStringLiteral("btnLoadAllFromPanel"), QStringLiteral("Load data from the Fire Panel"),
                                 QStringLiteral(":/icons/panel-load.svg"), bar);
     fBtnSaveAll = NewToolButton(QStringLiteral("btnSaveAllToPanel"), QStringLiteral("Save data to the Fire Panel"),
@@ -284,7 +287,8 @@ void TMainForm::BuildToolBar()
     row->addWidget(fPanelNumber);
     row->addSpacing(6);
 
-    fBtnLoadFromPanel = NewPushButton(QStringLiteral("btnLoadFromPanel"), QStringLiteral("Load Site Config From Panel"), bar);
+    fBtnLoadFromPanel =
+        NewPushButton(QStringLiteral("btnLoadFromPanel"), QStringLiteral("Load Site Config From Panel"), bar);
     fClearLogButton = NewPushButton(QStringLiteral("ClearLogButton"), QStringLiteral("Clear Display"), bar);
     fLoadLogButton = NewPushButton(QStringLiteral("LoadLogButton"), QStringLiteral("Load Log from Disk"), bar);
     fSaveLogButton = NewPushButton(QStringLiteral("SaveLogButton"), QStringLiteral("Save Log to Disk"), bar);
@@ -345,9 +349,9 @@ void TMainForm::BuildPages()
     fCommentsPage = new TCommentsPage(*this);
     fNotUsedPage = new QWidget;
     fLanguagePage = new TLanguagePage(*this);
-    const std::array<QWidget*, kPageCount> pages = {fSummaryPage, fLoop1Page,    fLoop2Page,     fZonePage,     fGroupPage,
-                                                    fSetPage,     fSitePage,     fCEPage,        fNetworkPage,  fEventLogPage,
-                                                    fCommentsPage, fNotUsedPage, fLanguagePage};
+    const std::array<QWidget*, kPageCount> pages = {
+        fSummaryPage, fLoop1Page,   fLoop2Page,    fZonePage,     fGroupPage,   fSetPage,     fSitePage,
+        fCEPage,      fNetworkPage, fEventLogPage, fCommentsPage, fNotUsedPage, fLanguagePage};
     for (const TPageInfo& info : PageTable()) {
         QWidget* page = pages[static_cast<std::size_t>(info.Index)];
         page->setObjectName(QString::fromLatin1(info.ObjectName));
@@ -370,8 +374,7 @@ void TMainForm::BuildMenus()
     // The document's File menu.
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys,
-                      auto slot) {
+    auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys, auto slot) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
         if (!keys.isEmpty())
@@ -379,9 +382,12 @@ void TMainForm::BuildMenus()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(file, QStringLiteral("FileNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")), &TMainForm::FileNew);
-    add(file, QStringLiteral("FileLoad"), QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O")), &TMainForm::FileOpen);
-    add(file, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::FileSave);
+    add(file, QStringLiteral("FileNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")),
+        &TMainForm::FileNew);
+    add(file, QStringLiteral("FileLoad"), QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O")),
+        &TMainForm::FileOpen);
+    add(file, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")),
+        &TMainForm::FileSave);
     add(file, QStringLiteral("FileSaveAs"), QStringLiteral("Save &As"), QKeySequence(), &TMainForm::FileSaveAs);
     file->addSeparator();
     add(file, QStringLiteral("FilePrint"), QStringLiteral("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")),
@@ -394,7 +400,8 @@ void TMainForm::BuildMenus()
     printerSetup->setObjectName(QStringLiteral("FilePrinterSetup"));
     connect(printerSetup, &QAction::triggered, this, [this] { fPrint->btnPropertiesClick(); });
     file->addSeparator();
-    add(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+F4")), &QWidget::close);
+    add(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+F4")),
+        &QWidget::close);
     file->addSeparator();
     for (int i = 0; i < TSigRegistry::kHistorySize; ++i) {
         QAction* entry = file->addAction(QString());
@@ -426,7 +433,8 @@ void TMainForm::BuildMenus()
     QAction* compare = device->addAction(QStringLiteral("&Compare with Panel..."));
     compare->setObjectName(QStringLiteral("DeviceCompare"));
     compare->setShortcut(QKeySequence(QStringLiteral("Shift+F2")));
-    compare->setStatusTip(QStringLiteral("Load every section from the panel and list where it differs from the document"));
+    compare->setStatusTip(
+        QStringLiteral("Load every section from the panel and list where it differs from the document"));
     connect(compare, &QAction::triggered, this, &TMainForm::CompareWithPanel);
 
     QMenu* import = bar->addMenu(QStringLiteral("&Import"));
@@ -767,8 +775,8 @@ void TMainForm::RebuildHistoryMenu()
 
 std::vector<TConfigPage*> TMainForm::AllPages() const
 {
-    return {fSummaryPage, fLoop1Page, fLoop2Page, fZonePage,     fGroupPage,    fSetPage,     fSitePage,
-            fCEPage,      fNetworkPage, fEventLogPage, fCommentsPage, fLanguagePage};
+    return {fSummaryPage, fLoop1Page, fLoop2Page,   fZonePage,     fGroupPage,    fSetPage,
+            fSitePage,    fCEPage,    fNetworkPage, fEventLogPage, fCommentsPage, fLanguagePage};
 }
 
 int TMainForm::NoOfLoops() const
@@ -827,8 +835,8 @@ void TMainForm::RefreshProtocolControls()
     TSiteFile& site = SiteFile();
     const int page = ActivePageIndex();
     const TSystemType protocol = site.SystemType();
-    const bool supported = protocol == TSystemType::stApolloLoop || protocol == TSystemType::stHochikiLoop ||
-                           VANT_Protocol_Available();
+    const bool supported =
+        protocol == TSystemType::stApolloLoop || protocol == TSystemType::stHochikiLoop || VANT_Protocol_Available();
     if (!supported) {
         fDialogs->ShowMessage(TMessageKind::mkWarning, "Panel Protocol unavailable");
         site.SetSystemType(TSystemType::stApolloLoop);
@@ -1033,8 +1041,10 @@ void TMainForm::ApplyTransferButtons(const TTransferButtons& pButtons)
     fTransferButtons = pButtons;
     fBtnLoadFromPanel->setText(ToQString(pButtons.LoadCaption));
     fBtnSavetoPanel->setText(ToQString(pButtons.SaveCaption));
-    fBtnLoadFromPanel->setAccessibleName(ToQString(pButtons.LoadCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
-    fBtnSavetoPanel->setAccessibleName(ToQString(pButtons.SaveCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    fBtnLoadFromPanel->setAccessibleName(
+        ToQString(pButtons.LoadCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    fBtnSavetoPanel->setAccessibleName(
+        ToQString(pButtons.SaveCaption).replace(QStringLiteral("&&"), QStringLiteral("&")));
     fBtnLoadFromPanel->setEnabled(pButtons.LoadEnabled);
     fBtnSavetoPanel->setEnabled(pButtons.SaveEnabled);
     fBtnLoadFromPanel->setVisible(pButtons.LoadVisible);
@@ -1220,10 +1230,10 @@ std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const
     if (text.find('\n') == std::string::npos)
         text += "\nThe port " + PortDisplayName(name, MachinePorts()) + " could not be opened.";
     const std::vector<TSerialPortEntry> ports = MachinePorts();
-    const bool listed = name == TBuiltInPanel::kPortName ||
-                        std::any_of(ports.begin(), ports.end(), [&](const TSerialPortEntry& p) {
-                            return p.DeviceName == name || PathFromQString(p.SystemLocation) == name;
-                        });
+    const bool listed =
+        name == TBuiltInPanel::kPortName || std::any_of(ports.begin(), ports.end(), [&](const TSerialPortEntry& p) {
+            return p.DeviceName == name || PathFromQString(p.SystemLocation) == name;
+        });
     if (!listed)
         text += "\nThis machine has no port of that name: choose a port under Settings, Select Serial Port.";
     return text;

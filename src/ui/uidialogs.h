@@ -33,7 +33,8 @@ public:
     virtual void Beep() = 0;
     // The port dialog with Current preselected: the chosen port's name, or nothing when cancelled.
     // An empty list shows "No Ports available!" and answers nothing.
-    virtual std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports, const std::string& Current) = 0;
+    virtual std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports,
+                                                  const std::string& Current) = 0;
 };
 
 // The Qt windows of IUiDialogs, parented to the main window.

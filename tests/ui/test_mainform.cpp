@@ -2,9 +2,9 @@
 #include "platform/builtinpanel.h"
 #include "platform/pseudoterminal.h"
 #include "platform/qtpolltimer.h"
+#include "reports/frmprint.h"
 #include "sim/virtualpanel.h"
 #include "site/protocolbuttonsfile.h"
-#include "reports/frmprint.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/pages/commentspage.h"
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QUrl>
 
 #include <fstream>
 
@@ -382,7 +382,8 @@ TEST_F(MainWindow, CancelInTheStatusWindowAbortsTheTransfer)
     Dialogs.YesNo = {true};
     QTest::mouseClick(Form->StatusWindow().findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     ASSERT_TRUE(WaitForTransfer());
-    EXPECT_EQ(Dialogs.Questions, std::vector<std::string>{" Are you sure that you want to cancel the current operation?"});
+    EXPECT_EQ(Dialogs.Questions,
+              std::vector<std::string>{" Are you sure that you want to cancel the current operation?"});
     EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"The current function has been aborted by the user."});
     EXPECT_FALSE(Form->StatusWindow().isVisible());
 }

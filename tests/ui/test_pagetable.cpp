@@ -26,7 +26,8 @@ TEST(PageTable, EachPageNamesItsSectionAndPanel)
         {kPageLoopSummary, "Load Loop 2 From Panel 3", "Save Loop 2 To Panel 3", true, true, false},
         {kPageLoop1, "Load Loop 1 From Panel 3", "Save Loop 1 To Panel 3", true, true, false},
         {kPageLoop2, "Load Loop 2 From Panel 3", "Save Loop 2 To Panel 3", true, true, false},
-        {kPageZoneConfig, "Load Zone Configuration From Panel 3", "Save Zone Configuration To Panel 3", true, true, false},
+        {kPageZoneConfig, "Load Zone Configuration From Panel 3", "Save Zone Configuration To Panel 3", true, true,
+         false},
         {kPageGroupConfig, "Load Group Config From Panel 3", "Save Group Config To Panel 3", true, true, false},
         {kPageSetConfig, "Load Set Config From Panel 3", "Save Set Config To Panel 3", true, true, false},
         {kPageSiteConfig, "Load Site Config From Panel 3", "Save Site Config To Panel 3", true, true, false},
@@ -93,8 +94,7 @@ TEST(PortSetting, StoredNameThenNumberThenTheMachineThenTheSimulatedPanel)
 
 TEST(FileFilters, QtFormKeepsTheDescriptionAndListsBothLetterCases)
 {
-    EXPECT_EQ(QtFileFilters("krn files (*.krn)|*.krn"),
-              std::vector<std::string>{"krn files (*.krn) (*.krn *.KRN)"});
+    EXPECT_EQ(QtFileFilters("krn files (*.krn)|*.krn"), std::vector<std::string>{"krn files (*.krn) (*.krn *.KRN)"});
     EXPECT_EQ(QtFileFilters("KRN Configuration  File|*.ZYL|All Files|*.*"),
               (std::vector<std::string>{"KRN Configuration  File (*.ZYL *.zyl)", "All Files (*.*)"}));
 }

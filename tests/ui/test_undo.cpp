@@ -6,14 +6,14 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QLabel>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace krn {
 namespace {
@@ -162,7 +162,8 @@ TEST_F(Compare, ListsExactlyWhatThePanelHoldsDifferentlyAndLeavesTheDocumentAlon
     const std::vector<std::vector<std::string>> expected = {
         {"Loop 1", "Device 1: Device Type", "254", "1"},
         {"Zones", "Zone 4: Name", Site().ZoneList()->GetZone(4)->Name(), "Plant Room"},
-        {"Cause and effect", "Rule 2: Element 1", std::to_string(Site().C_ETable()->GetC_ETable(2)->GetC_EArray(1)), "70"},
+        {"Cause and effect", "Rule 2: Element 1", std::to_string(Site().C_ETable()->GetC_ETable(2)->GetC_EArray(1)),
+         "70"},
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(FileText(), before);

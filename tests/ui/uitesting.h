@@ -4,8 +4,8 @@
 // store, the catalogue the build installs, no serial port on the machine (the simulated panel is the
 // port), and a temporary folder for files.
 #include "framework/sigregistry.h"
-#include "memorystore.h"
 #include "framework/sigstrings.h"
+#include "memorystore.h"
 #include "site/sitefile.h"
 #include "ui/mainform.h"
 #include "ui/uidialogs.h"
@@ -67,10 +67,7 @@ public:
         return a;
     }
     void Beep() override { ++Beeps; }
-    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override
-    {
-        return Port;
-    }
+    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override { return Port; }
     bool ExecuteSave(TSigFileChoice& c) override { return Choose(c); }
     bool ExecuteOpen(TSigFileChoice& c) override { return Choose(c); }
     TSigPromptResult ShowNotSaved(const TSigNotSavedTexts&) override
@@ -143,7 +140,10 @@ protected:
         Site().SetIsDirty(dirty);
         return text;
     }
-    std::string PathOf(const std::string& pName) const { return (Dir.path() + "/" + QString::fromStdString(pName)).toStdString(); }
+    std::string PathOf(const std::string& pName) const
+    {
+        return (Dir.path() + "/" + QString::fromStdString(pName)).toStdString();
+    }
     template <class T> T* Find(const char* pName) const
     {
         T* w = Form->findChild<T*>(QString::fromLatin1(pName));

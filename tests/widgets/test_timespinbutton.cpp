@@ -21,11 +21,20 @@ struct TEncodeCase {
 TEST(TimeText, EncodesEachRangeInEachFormat)
 {
     const TEncodeCase cases[] = {
-        {F::tsbMM_SS, 600, "10:00"},     {F::tsbMM_SS, 45, "00:45"},         {F::tsbMM_SS, 3600, "1:00:00"},
-        {F::tsbMM_SS, 360000, "100:00:00"}, {F::tsbS, 5, "5"},              {F::tsbSS, 5, "05"},
-        {F::tsbM_SS, 5, "0:05"},         {F::tsbH_MM_SS, 5, "0:00:05"},      {F::tsbHH_MM_SS, 5, "00:00:05"},
-        {F::tsbS, 90, "1:30"},           {F::tsbH_MM_SS, 90, "0:01:30"},     {F::tsbHH_MM_SS, 90, "00:01:30"},
-        {F::tsbHH_MM_SS, 3723, "01:02:03"}, {F::tsbHH_MM_SS, 360000, "100:00:00"},
+        {F::tsbMM_SS, 600, "10:00"},
+        {F::tsbMM_SS, 45, "00:45"},
+        {F::tsbMM_SS, 3600, "1:00:00"},
+        {F::tsbMM_SS, 360000, "100:00:00"},
+        {F::tsbS, 5, "5"},
+        {F::tsbSS, 5, "05"},
+        {F::tsbM_SS, 5, "0:05"},
+        {F::tsbH_MM_SS, 5, "0:00:05"},
+        {F::tsbHH_MM_SS, 5, "00:00:05"},
+        {F::tsbS, 90, "1:30"},
+        {F::tsbH_MM_SS, 90, "0:01:30"},
+        {F::tsbHH_MM_SS, 90, "00:01:30"},
+        {F::tsbHH_MM_SS, 3723, "01:02:03"},
+        {F::tsbHH_MM_SS, 360000, "100:00:00"},
     };
     for (const TEncodeCase& c : cases)
         EXPECT_EQ(EncodeText(c.Format, c.Value), c.Text) << c.Value;

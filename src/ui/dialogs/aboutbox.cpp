@@ -49,7 +49,8 @@ TAboutBox::TAboutBox(QWidget* pParent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Product Name :"), product);
     form->addRow(fVersion);
-    auto* dot = new TClickLabel(QStringLiteral("."), [this] { RevealDiagnostics(); }, this);
+    auto* dot = new TClickLabel(
+        QStringLiteral("."), [this] { RevealDiagnostics(); }, this);
     dot->setObjectName(QStringLiteral("lblDiagnostics"));
     dot->setAccessibleName(QStringLiteral("Show diagnostic fields"));
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, this);

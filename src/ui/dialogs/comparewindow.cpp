@@ -77,8 +77,8 @@ void TfrmCompare::SetDifferences(const std::vector<TSiteDifference>& pDifference
             group->setFirstColumnSpanned(true);
             group->setExpanded(true);
         }
-        auto* row = new QTreeWidgetItem(group, {ToQString(d.Section), ToQString(d.Item), ToQString(d.DocumentValue),
-                                                ToQString(d.PanelValue)});
+        auto* row = new QTreeWidgetItem(
+            group, {ToQString(d.Section), ToQString(d.Item), ToQString(d.DocumentValue), ToQString(d.PanelValue)});
         row->setData(0, kPageRole, d.Page);
     }
     for (auto& [page, group] : groups)

@@ -97,7 +97,7 @@ private:
     int DeviceLoopOf(int pRow, int pList) const;
 
     std::array<QLineEdit*, kRowCount + 1> fTimers{}; // T1 to T16
-    std::array<TCERow, kRowCount + 1> fRows{}; // 1 to 16
+    std::array<TCERow, kRowCount + 1> fRows{};       // 1 to 16
     QWidget* fTimerPanel = nullptr;
     QWidget* fRowPanel = nullptr;
     QWidget* fDiagnostics = nullptr;

@@ -42,7 +42,6 @@ QComboBox* NewToneBox(const char* pName, const std::vector<std::string>& pItems,
     return box;
 }
 
-
 } // namespace
 
 TGroupPage::TGroupPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pContext, pParent)

@@ -38,8 +38,8 @@ TLanguagePage::TLanguagePage(TPageContext& pContext, QWidget* pParent) : TConfig
 {
     fGrid = new QTableWidget(0, 3, this);
     fGrid->setObjectName(QStringLiteral("sgrdTexts"));
-    fGrid->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Original Text"),
-                                      QStringLiteral("Translated Text")});
+    fGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("No."), QStringLiteral("Original Text"), QStringLiteral("Translated Text")});
     fGrid->verticalHeader()->hide();
     fGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     fGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -38,7 +38,6 @@ int GridColumnOfSet(int s)
     return 0;
 }
 
-
 } // namespace
 
 TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pContext, pParent)

@@ -28,7 +28,6 @@ class TZoneMatrixModel;
 // and assistive technology find it.
 QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {});
 
-
 // A grid of zones 1 to 40 (rows 1 to 40) against sounder groups or output sets: each cell shows the
 // picture of the zone's state for its column. A press on a cell raises OnCellSelected; releasing the
 // left button raises OnRectangleReleased with the rectangle from the pressed cell to the cell under
