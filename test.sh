@@ -8,6 +8,8 @@ source scripts/install-deps.sh
 krn_install_deps
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build/ =="

@@ -31,6 +31,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool for KRN addressable fi
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON) # a package made from a build with debugging information ships without it
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 # The libraries the program links come from dpkg-shlibdeps (the window system plugins come with
 # libqt6gui6); the document type and the menu entry are registered when the tools are there.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a release build (build-release/), lists its files, checks that the
-# program, its catalogue, the desktop entry, the icon and the document type are in it, and runs the
-# unpacked program once.
+# Builds the Debian package, lists its files, checks that the program, its catalogue, the desktop entry,
+# the icon and the document type are in it, and runs the unpacked program once. The package is made
+# from the build folder given (CI gives build/, which ./test.sh has just built), else from a release
+# build in build-release/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,15 @@ source scripts/install-deps.sh
 krn_install_deps
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRN_BUILD_TESTS=OFF -DKRN_BUILD_BENCH=OFF >/dev/null
-cmake --build build-release -j"$jobs" >/dev/null
-(cd build-release && cpack -G DEB >/dev/null)
-deb=$(ls -t build-release/krntools_*.deb | head -n 1)
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+folder=${1:-build-release}
+if [ -z "${1:-}" ]; then
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRN_BUILD_TESTS=OFF -DKRN_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$folder" -j"$jobs" --target krntools >/dev/null
+rm -f "$folder"/krntools_*.deb
+(cd "$folder" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$folder"/krntools_*.deb | head -n 1)
 echo "== $deb"
 dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
 listing=$(dpkg-deb -c "$deb")
