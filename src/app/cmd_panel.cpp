@@ -1,3 +1,4 @@
+#include "app/consolehost.h"
 #include "app/paneltransferrun.h"
 #include "app/platformcommands.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -200,108 +200,6 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
     return true;
 }
 
-// The command line's user interface: the status window becomes lines (or a bar on a terminal) on standard
-// error, message boxes are printed, questions are answered as the options say.
-class TConsoleHost final : public TModelTransferHost {
-public:
-    TConsoleHost(TSiteFile& Site, std::ostream& Err, bool Bar, bool Yes)
-        : TModelTransferHost(Site), fErr(Err), fBar(Bar), fYes(Yes)
-    {
-    }
-    ~TConsoleHost() override { EndBar(); }
-
-    bool ErrorShown() const { return fErrorShown; }
-
-    void HideStatus() override
-    {
-        TModelTransferHost::HideStatus();
-        EndBar();
-    }
-    void SetStatusText(const std::string& Text) override
-    {
-        TModelTransferHost::SetStatusText(Text);
-        if (fBar) {
-            DrawBar();
-            return;
-        }
-        // One line for each kind of step: the text without the number of the item at its end.
-        std::string kind = Text;
-        while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back())))
-            kind.pop_back();
-        if (kind.size() >= 2 && (kind.back() == 'S' || kind.back() == 'M') && kind[kind.size() - 2] == ' ')
-            kind.pop_back();
-        if (kind == fLastKind)
-            return;
-        fLastKind = kind;
-        fErr << SigCp1252ToUtf8(Text) << std::endl;
-    }
-    void SetProgressPosition(int Position) override
-    {
-        TModelTransferHost::SetProgressPosition(Position);
-        if (fBar)
-            DrawBar();
-    }
-    void SetProgressMax(int Max) override
-    {
-        TModelTransferHost::SetProgressMax(Max);
-        if (fBar)
-            DrawBar();
-    }
-
-    void ShowMessage(TMessageKind Kind, const std::string& Text) override
-    {
-        TModelTransferHost::ShowMessage(Kind, Text);
-        EndBar();
-        static constexpr const char* kPrefix[] = {"", "error: ", "warning: ", "information: ", ""};
-        fErr << kPrefix[static_cast<int>(Kind)] << SigCp1252ToUtf8(Text) << std::endl;
-        if (Kind == TMessageKind::mkError)
-            fErrorShown = true;
-    }
-    bool AskYesNo(TMessageKind Kind, const std::string& Text) override
-    {
-        TModelTransferHost::AskYesNo(Kind, Text);
-        EndBar();
-        fErr << SigCp1252ToUtf8(Text) << (fYes ? " Yes" : " No (give --yes to answer Yes)") << std::endl;
-        return fYes;
-    }
-    TAbortRetry AskAbortRetry(const std::string& Text) override
-    {
-        TModelTransferHost::AskAbortRetry(Text);
-        EndBar();
-        fErr << "warning: " << SigCp1252ToUtf8(Text) << " Abort" << std::endl;
-        return TAbortRetry::arAbort;
-    }
-
-private:
-    void DrawBar()
-    {
-        constexpr int kWidth = 30;
-        const int max = ProgressMax() > 0 ? ProgressMax() : 1;
-        const int position = std::min(std::max(ProgressPosition(), 0), max);
-        const int filled = position * kWidth / max;
-        std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                           std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
-                           IntToStr(position * 100 / max) + "% " + SigCp1252ToUtf8(StatusText());
-        if (line.size() > 100)
-            line.resize(100);
-        fErr << line << "\x1b[K" << std::flush;
-        fBarShown = true;
-    }
-    void EndBar()
-    {
-        if (fBarShown)
-            fErr << "\r\x1b[K" << std::flush;
-        fBarShown = false;
-    }
-
-    std::ostream& fErr;
-    bool fBar;
-    bool fYes;
-    bool fBarShown = false;
-    bool fErrorShown = false;
-    std::string fLastKind;
-};
-
 // Starts the transfer the options ask for.
 void StartTransfer(TTransferControl& Control, TModelTransferHost& Host, const TPanelOptions& o)
 {
@@ -387,7 +285,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
 #else
     const bool bar = false;
 #endif
-    TConsoleHost host(*site, pErr, bar, o.Yes);
+    TConsoleHost host(*site, pErr, bar, o.Yes, "--yes");
     host.SetVANT_Protocol_Available(catalogue.VANT_Protocol_Available());
     host.SetMax_OutputDelay(catalogue.Max_OutputDelay());
     host.SetSendMaintenanceDate(o.SendDate);

@@ -1,10 +1,10 @@
 // krntools panel events: the panel's event history into an event log file.
+#include "app/consolehost.h"
 #include "app/paneltransferrun.h"
 #include "app/platformcommands.h"
 
 #include "comms/eventlogfile.h"
 #include "comms/krnpanelcomms.h"
-#include "comms/modeltransferhost.h"
 #include "comms/transfercontrol.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 
-#include <cctype>
 #include <optional>
 #include <ostream>
 
@@ -100,42 +99,15 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TEventsOptions& o, bool
     return true;
 }
 
-// The transfer's side of the command line: status texts and messages on standard error, the question
-// answered by --clear, the events collected as the event log page shows them.
-class TEventsHost final : public TModelTransferHost {
+// The events host: the console's, collecting the events as the event log page shows them; --clear
+// answers the question whether to clear them.
+class TEventsHost final : public TConsoleHost {
 public:
-    TEventsHost(TSiteFile& Site, std::ostream& Err, bool Clear) : TModelTransferHost(Site), fErr(Err), fClear(Clear) {}
+    TEventsHost(TSiteFile& Site, std::ostream& Err, bool Clear) : TConsoleHost(Site, Err, false, Clear, "--clear") {}
 
-    bool ErrorShown() const { return fErrorShown; }
     int Events() const { return fEvents; }
     const TSigLines& Lines() const { return fLines; }
 
-    void SetStatusText(const std::string& Text) override
-    {
-        TModelTransferHost::SetStatusText(Text);
-        // One line for each step, not one for each event read.
-        std::string step = Text;
-        while (!step.empty() && (std::isdigit(static_cast<unsigned char>(step.back())) || step.back() == '#'))
-            step.pop_back();
-        if (step == fLastStep)
-            return;
-        fLastStep = step;
-        fErr << SigCp1252ToUtf8(Text) << std::endl;
-    }
-    void ShowMessage(TMessageKind Kind, const std::string& Text) override
-    {
-        TModelTransferHost::ShowMessage(Kind, Text);
-        static constexpr const char* kPrefix[] = {"", "error: ", "warning: ", "information: ", ""};
-        fErr << kPrefix[static_cast<int>(Kind)] << SigCp1252ToUtf8(Text) << std::endl;
-        if (Kind == TMessageKind::mkError)
-            fErrorShown = true;
-    }
-    bool AskYesNo(TMessageKind Kind, const std::string& Text) override
-    {
-        TModelTransferHost::AskYesNo(Kind, Text);
-        fErr << SigCp1252ToUtf8(Text) << (fClear ? " Yes" : " No (give --clear to answer Yes)") << std::endl;
-        return fClear;
-    }
     void AppendEventLogLine(const std::string& Line) override
     {
         ++fEvents;
@@ -144,11 +116,7 @@ public:
     }
 
 private:
-    std::ostream& fErr;
-    bool fClear;
-    bool fErrorShown = false;
     int fEvents = 0;
-    std::string fLastStep;
     TSigLines fLines;
 };
 
