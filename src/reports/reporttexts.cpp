@@ -3,6 +3,7 @@
 #include "framework/sigstrings.h"
 #include "site/devicecatalogue.h"
 #include "site/devicenamelist.h"
+#include "site/iorouting.h"
 #include "site/sitefile.h"
 
 #include <algorithm>
@@ -11,16 +12,8 @@ namespace krn {
 
 namespace {
 
-// A sub-address configuration byte: bit 7 set for an output, bits 0 to 4 its output set (a sounder
-// group on the devices that drive groups); clear for an input, bits 0 to 5 its zone. A byte whose six
-// low bits are all set marks a sub-address not used.
-constexpr int kSubAddressOutput = 0x80;
+// A sub-address byte (site/iorouting.h) whose six low bits are all set is printed as not used.
 constexpr int kSubAddressUnused = 0x3F;
-constexpr int kOutputNumberMask = 0x1F;
-constexpr int kInputZoneMask = 0x3F;
-// The device types whose outputs drive sounder groups instead of output sets.
-constexpr int kGroupSounderController = 72;
-constexpr int kGroupHushSwitch = 65;
 
 constexpr int kLastTypeCode = 253;
 
@@ -36,14 +29,16 @@ std::string SubAddressTarget(const TSiteFile& pSite, const TDeviceType& pDevice,
 {
     if ((pByte & kSubAddressUnused) == kSubAddressUnused)
         return "Not Used";
-    if (pByte & kSubAddressOutput) {
-        const int number = pByte & kOutputNumberMask;
-        const int type = pDevice.DevType();
-        if (type == kGroupSounderController || type == kGroupHushSwitch)
-            return ReportGroupName(pSite, number);
+    const int number = ListPosition(pByte);
+    switch (RouteKindOf(pByte, pDevice.DevType())) {
+    case TRouteKind::rkGroup:
+        return ReportGroupName(pSite, number);
+    case TRouteKind::rkSet:
         return ReportSetName(pSite, number);
+    default:
+        break;
     }
-    const int zone = pByte & kInputZoneMask;
+    const int zone = number;
     const std::string name = ReportZoneName(pSite, zone);
     return pDevice.Zone() > 0 ? "Zone " + IntToStr(zone) + "- " + name : name;
 }

@@ -4,7 +4,7 @@
 #include "site/sitefile.h"
 #include "site/zone.h"
 #include "site/zonelist.h"
-#include "ui/dialogs/iorouting.h"
+#include "site/iorouting.h"
 #include "ui/loop/loopcells.h"
 #include "ui/pages/loopsummaryrows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/iorouting.h"
+#include "site/iorouting.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/iorouting.h"
+#include "site/iorouting.h"
 
 #include <algorithm>
 
