@@ -2,6 +2,8 @@
 #
 #   <prefix>/lib/krntools/krntools               the program
 #   <prefix>/lib/krntools/Protocol_Buttons.cfg   its catalogue, beside it (the program reads it there)
+#   <prefix>/lib/krntools/krntools.qch           its manual (Qt help), beside it too
+#   <prefix>/share/man/man1/krntools.1           the manual page of the command line
 #   <prefix>/bin/krntools                        -> ../lib/krntools/krntools
 #   <prefix>/share/applications/krntools.desktop
 #   <prefix>/share/icons/hicolor/scalable/apps/krntools.svg
@@ -11,6 +13,8 @@ include(GNUInstallDirs)
 set(KRN_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/krntools")
 install(TARGETS krntools RUNTIME DESTINATION "${KRN_INSTALL_PROGRAM_DIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/resources/Protocol_Buttons.cfg" DESTINATION "${KRN_INSTALL_PROGRAM_DIR}")
+install(FILES "$<TARGET_PROPERTY:krn_manual,KRN_MANUAL_FILE>" DESTINATION "${KRN_INSTALL_PROGRAM_DIR}")
+install(FILES "$<TARGET_PROPERTY:krn_manpage,KRN_MAN_PAGE>" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(CODE "
   set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/krntools\")
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, lists its files, checks that the program, its catalogue, the desktop entry,
-# the icon and the document type are in it, and runs the unpacked program once. The package is made
+# Builds the Debian package, lists its files, checks that the program, its catalogue, its manual (the help
+# file and the manual page), the desktop entry, the icon and the document type are in it, and runs the unpacked program once. The package is made
 # from the build folder given (CI gives build/, which ./test.sh has just built), else from a release
 # build in build-release/.
 set -euo pipefail
@@ -15,7 +15,7 @@ folder=${1:-build-release}
 if [ -z "${1:-}" ]; then
   cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRN_BUILD_TESTS=OFF -DKRN_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$folder" -j"$jobs" --target krntools >/dev/null
+cmake --build "$folder" -j"$jobs" --target krntools krn_manual krn_manpage >/dev/null
 rm -f "$folder"/krntools_*.deb
 (cd "$folder" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$folder"/krntools_*.deb | head -n 1)
@@ -24,6 +24,7 @@ dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
 listing=$(dpkg-deb -c "$deb")
 echo "$listing"
 for wanted in ./usr/lib/krntools/krntools ./usr/lib/krntools/Protocol_Buttons.cfg ./usr/bin/krntools \
+              ./usr/lib/krntools/krntools.qch ./usr/share/man/man1/krntools.1 \
               ./usr/share/applications/krntools.desktop ./usr/share/icons/hicolor/scalable/apps/krntools.svg \
               ./usr/share/mime/packages/krntools.xml; do
   if ! grep -q " $wanted\( \|$\)" <<<"$listing"; then
@@ -39,4 +40,13 @@ dpkg-deb -x "$deb" "$unpacked"
 QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/krntools" gui --screenshot "$unpacked/shots" >/dev/null 2>&1 \
   || { echo "the unpacked program did not start its window" >&2; exit 1; }
 [ -f "$unpacked/shots/06-tabSiteCfg.png" ] || { echo "the unpacked program rendered no window" >&2; exit 1; }
+# The manual: the help file is a Qt help file that names the pages the window's F1 opens, and the manual
+# page describes every command.
+qch="$unpacked/usr/lib/krntools/krntools.qch"
+echo "== the manual: $(stat -c %s "$qch") bytes of help, $(stat -c %s "$unpacked/usr/share/man/man1/krntools.1") bytes of manual page"
+grep -aq 'krntools.context.60' "$qch" || { echo "the help file names no page topics" >&2; exit 1; }
+for command in new check import gui panel report simulate; do
+  grep -q "^\.SS krntools $command\$" "$unpacked/usr/share/man/man1/krntools.1" \
+    || { echo "the manual page lacks krntools $command" >&2; exit 1; }
+done
 echo "Package checked."

@@ -5,6 +5,7 @@ set -euo pipefail
 
 KRN_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
   libgtest-dev libbenchmark-dev
   cmake ninja-build ccache g++ clang libclang-rt-14-dev dpkg-dev
   xvfb xauth socat imagemagick poppler-utils fonts-dejavu-core fonts-liberation2

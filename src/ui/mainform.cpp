@@ -149,6 +149,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     fAbout = new TAboutBox(this);
     fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
     fDeviceDialogs = std::make_unique<TDeviceDialogs>(*this, this);
+    fManual = std::make_unique<THelpManual>(fOptions.Help, this);
+    fManual->InstallDialogKey(); // F1 in a dialog shows the dialog's topic
 
     fPortLabel = new QLabel(this);
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
@@ -472,10 +474,13 @@ void TMainForm::BuildMenus()
     help->setObjectName(QStringLiteral("HelpMenu"));
     fHelpContents = help->addAction(QStringLiteral("&Contents"));
     fHelpContents->setObjectName(QStringLiteral("HelpContents"));
-    fHelpContents->setShortcut(QKeySequence(QStringLiteral("F1")));
     fHelpContents->setStatusTip(QStringLiteral("Display the help contents screen"));
-    fHelpContents->setEnabled(false);
-    fHelpContents->setVisible(false);
+    connect(fHelpContents, &QAction::triggered, this, [this] { fManual->ShowContents(this); });
+    fHelpTopic = help->addAction(QStringLiteral("&Help on This Page"));
+    fHelpTopic->setObjectName(QStringLiteral("HelpTopic"));
+    fHelpTopic->setShortcut(QKeySequence(Qt::Key_F1));
+    fHelpTopic->setStatusTip(QStringLiteral("Display the help topic of the page shown"));
+    connect(fHelpTopic, &QAction::triggered, this, [this] { fManual->ShowContext(fHelpContext, this); });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("&About..."));
     about->setObjectName(QStringLiteral("HelpAbout"));
@@ -526,6 +531,7 @@ void TMainForm::FormInitialise()
         throw ESigError(TProtocolButtonsFile::kMissingMessage);
     }
     fVANTProtocol->setVisible(fProtocolButtonsFile->VANT_Protocol_Available());
+    fManual->SetCatalogueHelpFile(fProtocolButtonsFile->HelpFile());
     site.SetIsDirty(false);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/sigregistry.h"
 #include "framework/sigsavedialog.h"
 #include "framework/sigundohistory.h"
+#include "help/helpmanual.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
 #include "platform/qtwaithost.h"
@@ -71,6 +72,8 @@ struct TMainFormOptions {
     std::function<std::vector<TSerialPortEntry>()> SerialPorts;
     // Where the recovery copy of an unsaved document is kept (empty: the user's application data folder).
     std::string RecoveryFolder;
+    // The manual shown by F1 and the Help menu (empty members: the installed manual, the user's cache).
+    THelpOptions Help;
 };
 
 // The main window: the tool bar with the document and panel transfer buttons and the panel number,
@@ -128,6 +131,9 @@ public:
     int ActivePageIndex() const;
     void SetActivePageIndex(int pIndex);
     int HelpContext() const { return fHelpContext; }
+    // The manual: F1 shows the topic of the page shown (of the dialog, in a dialog), Help "Contents" its
+    // first page.
+    THelpManual& Manual() { return *fManual; }
     int SummaryLoopChoice() const;
 
     // ---- the transfers --------------------------------------------------------------------------------
@@ -317,6 +323,7 @@ private:
     QAction* fEditUndo = nullptr;
     QAction* fEditRedo = nullptr;
     QAction* fHelpContents = nullptr;
+    QAction* fHelpTopic = nullptr;
 
     // Dialogs and the rest.
     TfrmStatus* fStatus = nullptr;
@@ -324,6 +331,7 @@ private:
     TfrmCompare* fCompare = nullptr;
     TfrmPrint* fPrint = nullptr;
     std::unique_ptr<TDeviceDialogs> fDeviceDialogs;
+    std::unique_ptr<THelpManual> fManual;
     QLabel* fPortLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;

@@ -116,6 +116,10 @@ protected:
         options.ProtocolButtonsPath = pCatalogue;
         options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
         options.RecoveryFolder = PathOf("recovery");
+#ifdef KRN_MANUAL_FILE
+        options.Help.ManualFile = KRN_MANUAL_FILE;
+#endif
+        options.Help.CollectionFolder = PathOf("help");
         Form = std::make_unique<TMainForm>(options);
         Form->FormInitialise();
         Form->show();
