@@ -1,5 +1,8 @@
 #include "site/devicecatalogue.h"
 
+#include "site/iorouting.h"
+#include "site/zone.h"
+
 #include <algorithm>
 #include <array>
 
@@ -362,6 +365,73 @@ TParameterRange SensitivityRange(TSystemType pProtocol, int pType)
 std::optional<TParameterRange> VolumeRange(TSystemType pProtocol)
 {
     return Traits(pProtocol).Volume;
+}
+
+TDeviceDefaults DeviceDefaults(TSystemType pProtocol, int pType)
+{
+    TDeviceDefaults d;
+    d.SharedData = {0, 0, 255, 0, 255, 0, 255, 0};
+    const int deviceClass = Classify_Device(pProtocol, pType);
+    if (HasDetectorParameters(deviceClass)) {
+        const int sensitivity = SensitivityRange(pProtocol, pType).Default;
+        d.SharedData[2] = sensitivity;
+        d.SharedData[3] = sensitivity;
+    } else if (deviceClass == kClassGroupOutput) {
+        d.Zone = 0;
+    } else if (deviceClass == kClassSounder) {
+        d.Group = 1;
+        if (const auto volume = VolumeRange(pProtocol)) {
+            d.SharedData[2] = volume->Default;
+            d.SharedData[3] = volume->Default;
+        }
+    } else if (deviceClass == kClassIOUnit) {
+        d.Zone = 0;
+        if (pProtocol == TSystemType::stVANTLoop) {
+            // Sub-address 0 is the output (set 1) and sub-address 1 the input (zone 1); the Hush
+            // Switch also has sub-address 2 as an input on channel 2 without a zone.
+            d.SharedData[0] = 129;
+            d.SharedData[2] = 1;
+            if (pType == 65)
+                d.SharedData[4] = 64;
+        } else {
+            d.SharedData[0] = 1;
+            d.SharedData[2] = 129;
+        }
+    }
+    return d;
+}
+
+TSharedDataMeaning SharedDataMeaning(TSystemType pProtocol, int pType, int pElement)
+{
+    using enum TSharedDataMeaning;
+    if (Has_SubAddresses(pProtocol, pType)) {
+        if (pElement % 2 == 0)
+            return sdNameIndex;
+        return RoutesToGroups(pType) ? sdRoutingToGroups : sdRoutingToSets;
+    }
+    const int deviceClass = Classify_Device(pProtocol, pType);
+    switch (pElement) {
+    case 1:
+        return IsGroupClass(deviceClass) ? sdGroup : sdZone;
+    case 2:
+        return sdNameIndex;
+    case 3:
+    case 4:
+        if (HasDetectorParameters(deviceClass))
+            return IsDiscovery(pProtocol, pType) ? sdDiscoverySensitivity : sdSensitivity;
+        return deviceClass == kClassSounder ? sdVolume : sdUnused;
+    case 5:
+        return HasDetectorParameters(deviceClass) ? sdDayMode : sdUnused;
+    case 8:
+        return HasDetectorParameters(deviceClass) ? sdRemoteLED : sdUnused;
+    default:
+        return sdUnused;
+    }
+}
+
+int HighestZoneOf(TSystemType pProtocol, int pType)
+{
+    return IsGroup(pProtocol, pType) ? kLastGroup : kLastPanelZone;
 }
 
 TSlotKind SlotKind(TSystemType pProtocol, int pSlot)

@@ -2,6 +2,7 @@
 
 #include "site/systemtype.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -102,6 +103,36 @@ TParameterRange SensitivityRange(TSystemType pProtocol, int pType);
 // Day and night volume of a sounder: Apollo 1 to 7 (7), Hochiki 5 to 14 (8), VANT 1 to 4 (4); none on
 // System Sensor and Nittan.
 std::optional<TParameterRange> VolumeRange(TSystemType pProtocol);
+
+// The parameters a newly placed device of a type receives: its zone, its eight SharedData elements
+// and, for a sounder, its Group (1).
+struct TDeviceDefaults {
+    int Zone = 1;
+    std::array<int, 8> SharedData{};
+    std::optional<int> Group;
+};
+TDeviceDefaults DeviceDefaults(TSystemType pProtocol, int pType);
+
+// What element pElement (1 to 8) of SharedData holds for a device of a type. A change of type keeps
+// the elements whose meaning stays and gives the others the new type's defaults.
+enum class TSharedDataMeaning : std::uint8_t {
+    sdUnused,
+    sdZone,                 // element 1 of an ordinary device: a copy of its zone
+    sdGroup,                // element 1 of a device driven by a sounder group: a copy of its group
+    sdNameIndex,            // element 2; 4, 6 and 8 of a device with sub-addresses
+    sdSensitivity,          // day and night sensitivity, 75 to 125
+    sdDiscoverySensitivity, // day and night sensitivity of a Discovery device, 1 to 5
+    sdDayMode,
+    sdRemoteLED,
+    sdVolume,
+    sdRoutingToSets,   // a sub-address configuration byte whose output drives an output set
+    sdRoutingToGroups, // one whose output drives a sounder group (types 72 and 65)
+};
+TSharedDataMeaning SharedDataMeaning(TSystemType pProtocol, int pType, int pElement);
+
+// The highest zone a device of a type may be given: a sounder group (16) for devices driven by groups,
+// otherwise a zone of the panel (32). 0 is "Use in Special C&E" for both.
+int HighestZoneOf(TSystemType pProtocol, int pType);
 
 // Slot numbering. Slots are numbered from 1.
 enum class TSlotKind : std::uint8_t {

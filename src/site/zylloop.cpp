@@ -108,45 +108,34 @@ bool TZYLLoop::BS_Allowed(int i) const
 
 void TZYLLoop::SetDefaults(int i)
 {
-    const TSystemType protocol = SystemType();
+    TDeviceType* device = GetDevice(i);
+    const TDeviceDefaults defaults = DeviceDefaults(SystemType(), device->DevType());
+    for (int k = 1; k <= kSharedDataCount; ++k)
+        device->SetSharedData(k, defaults.SharedData[static_cast<std::size_t>(k - 1)]);
+    device->SetZone(defaults.Zone);
+    if (defaults.Group)
+        device->SetGroup(*defaults.Group);
+    device->SetHasBaseSounder(false);
+}
+
+void TZYLLoop::ApplyTypeChange(int i, int pOldType, bool pAllDefaults)
+{
     TDeviceType* device = GetDevice(i);
     const int type = device->DevType();
-    for (int k = 1; k <= kSharedDataCount; ++k)
-        device->SetSharedData(k, 0);
-    device->SetSharedData(3, 255);
-    device->SetSharedData(5, 255);
-    device->SetSharedData(7, 255);
-    device->SetZone(1);
-
-    const int deviceClass = krn::Classify_Device(protocol, type);
-    if (HasDetectorParameters(deviceClass)) {
-        const int sensitivity = SensitivityRange(protocol, type).Default;
-        device->SetSharedData(3, sensitivity);
-        device->SetSharedData(4, sensitivity);
-        device->SetZone(1);
-    } else if (deviceClass == kClassGroupOutput) {
-        device->SetZone(0);
-    } else if (deviceClass == kClassSounder) {
-        device->SetGroup(1);
-        if (const auto volume = VolumeRange(protocol)) {
-            device->SetSharedData(3, volume->Default);
-            device->SetSharedData(4, volume->Default);
-        }
-    } else if (deviceClass == kClassIOUnit) {
-        device->SetZone(0);
-        if (protocol == TSystemType::stVANTLoop) {
-            // Sub-address 0 is the output (set 1) and sub-address 1 the input (zone 1); the Hush
-            // Switch also has sub-address 2 as an input on channel 2 without a zone.
-            device->SetSharedData(1, 129);
-            device->SetSharedData(3, 1);
-            if (type == 65)
-                device->SetSharedData(5, 64);
-        } else {
-            device->SetSharedData(1, 1);
-            device->SetSharedData(3, 129);
-        }
+    if (IsNotFitted(pOldType) || IsNotFitted(type)) {
+        SetDefaults(i);
+        return;
     }
-    device->SetHasBaseSounder(false);
+    const TSystemType protocol = SystemType();
+    const TDeviceDefaults defaults = DeviceDefaults(protocol, type);
+    for (int k = 1; k <= kSharedDataCount; ++k)
+        if (pAllDefaults || SharedDataMeaning(protocol, pOldType, k) != SharedDataMeaning(protocol, type, k))
+            device->SetSharedData(k, defaults.SharedData[static_cast<std::size_t>(k - 1)]);
+    const int zone = device->Zone();
+    if (zone < 0 || zone > HighestZoneOf(protocol, type))
+        device->SetZone(defaults.Zone);
+    if (defaults.Group)
+        device->SetGroup(*defaults.Group);
 }
 
 void TZYLLoop::RemoveDevice(int i)

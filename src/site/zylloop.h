@@ -61,6 +61,12 @@ public:
 
     // Gives slot i the default parameters of its present type.
     void SetDefaults(int i);
+    // Gives slot i, whose type changed from pOldType to the present one, the parameters of its new
+    // type. A device placed in an empty slot, or removed, takes every default. Otherwise the zone and
+    // the name stay (the zone takes the type's default only when the new type cannot hold it: a sounder
+    // group above 16), and the SharedData elements whose meaning stays keep their values while the
+    // others take the new type's defaults; with pAllDefaults every element takes its default.
+    void ApplyTypeChange(int i, int pOldType, bool pAllDefaults);
     // Resets slot i to an empty device with the defaults; the caller then writes the new type (254 to
     // remove the device).
     void RemoveDevice(int i);

@@ -153,6 +153,59 @@ TEST(ZYLLoop, SetDefaultsGivesEachClassItsParameters)
     }
 }
 
+// A change of type keeps the zone and the name, and of the parameters those whose meaning stays; the
+// others take the new type's defaults. An empty slot, a removal and pAllDefaults take every default.
+TEST(ZYLLoop, ATypeChangeKeepsWhatKeepsItsMeaning)
+{
+    const std::array<int, 8> kBefore{5, 3, 110, 90, 1, 0, 255, 1};
+    const struct {
+        const char* Case;
+        TSystemType Protocol;
+        int From, To;
+        bool AllDefaults;
+        int ZoneBefore;
+        std::array<int, 8> Data;
+        int Zone;
+    } cases[] = {
+        {"heat to optical", stApolloLoop, 24, 20, false, 5, kBefore, 5},
+        {"optical to Discovery optical", stApolloLoop, 20, 160, false, 5, {5, 3, 3, 3, 1, 0, 255, 1}, 5},
+        {"Discovery heat to Discovery optical", stApolloLoop, 192, 160, false, 7, kBefore, 7},
+        {"detector to call point", stApolloLoop, 20, 31, false, 5, {5, 3, 255, 0, 255, 0, 255, 0}, 5},
+        {"detector to sounder, zone fits a group", stApolloLoop, 20, 4, false, 5, {0, 3, 7, 7, 255, 0, 255, 0}, 5},
+        {"detector to sounder, zone above 16", stApolloLoop, 20, 4, false, 20, {0, 3, 7, 7, 255, 0, 255, 0}, 1},
+        {"Hochiki heat to multi-sensor", stHochikiLoop, 152, 216, false, 9, kBefore, 9},
+        {"zone monitor to switch monitor", stApolloLoop, 16, 17, false, 2, kBefore, 2},
+        {"sounder controller for groups to one for sets",
+         stHochikiLoop,
+         72,
+         79,
+         false,
+         3,
+         {0, 3, 255, 90, 255, 0, 255, 1},
+         3},
+        {"every default asked for, zone kept", stApolloLoop, 24, 20, true, 5, {0, 0, 100, 100, 255, 0, 255, 0}, 5},
+        {"placed in an empty slot", stApolloLoop, kNotFittedType, 20, false, 5, {0, 0, 100, 100, 255, 0, 255, 0}, 1},
+        {"removed", stApolloLoop, 20, kNotFittedType, false, 5, {0, 0, 255, 0, 255, 0, 255, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        auto site = NewSite(c.Protocol);
+        TZYLLoop& loop = *site->ZYLLoop1();
+        TDeviceType& d = *loop.GetDevice(9);
+        d.SetDevType(c.From);
+        for (int k = 1; k <= 8; ++k)
+            d.SetSharedData(k, kBefore[static_cast<std::size_t>(k - 1)]);
+        d.SetZone(c.ZoneBefore);
+        d.SetName("Lobby");
+        d.SetDevType(c.To);
+        loop.ApplyTypeChange(9, c.From, c.AllDefaults);
+        EXPECT_EQ(SharedData(d), c.Data);
+        EXPECT_EQ(d.Zone(), c.Zone);
+        EXPECT_EQ(d.Name(), "Lobby");
+        EXPECT_EQ(d.DevType(), c.To);
+    }
+}
+
 TEST(ZYLLoop, RemoveDeviceLeavesAnEmptyDeviceWithDefaults)
 {
     auto site = NewSite(stApolloLoop);

@@ -136,6 +136,49 @@ TEST_F(LoopSummary, TypeAndZoneChangeOnlyWhileEnabledAndTakeEffectAtOnce)
     EXPECT_EQ(Text(111, 2), "Not Fitted");
 }
 
+// A type chosen in the Type column keeps the device's zone and name. A named device keeps the
+// parameters that mean the same for its new type; an unnamed one, or one that becomes or stops being a
+// set device, takes the new type's defaults.
+TEST_F(LoopSummary, ATypeChangeKeepsZoneNameAndTheParametersThatKeepTheirMeaning)
+{
+    const struct {
+        const char* Case;
+        int From;
+        std::string Name;
+        int To;
+        int Day, Night, RemoteLED;
+    } cases[] = {
+        {"heat to optical", 24, "Hall", 20, 110, 90, 1},
+        {"optical to Discovery optical", 20, "Hall", 160, 3, 3, 1},
+        {"heat to optical without a name", 24, "No name allocated", 20, 100, 100, 0},
+        {"detector to I/O unit", 20, "Hall", 8, 129, 0, 0},
+    };
+    StartWith(TSystemType::stApolloLoop);
+    Site().ZoneList()->GetZone(7)->SetName("Stairs");
+    TLoopSummaryPage& page = Page();
+    EnableChanges(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Put(2, c.From, 7, c.Name);
+        Device(2).SetSharedData(3, 110);
+        Device(2).SetSharedData(4, 90);
+        Device(2).SetSharedData(8, 1);
+        Form->RefreshControls();
+        Page();
+        EnableChanges(true);
+        ASSERT_TRUE(Choose(*page.Device_Selection_Frame1(), c.To));
+        Click(1, 2);
+        EXPECT_EQ(Device(2).DevType(), c.To);
+        EXPECT_EQ(Device(2).Zone(), 7);
+        EXPECT_EQ(Device(2).Name(), c.Name);
+        EXPECT_EQ(Device(2).GetSharedData(3), c.Day);
+        EXPECT_EQ(Device(2).GetSharedData(4), c.Night);
+        EXPECT_EQ(Device(2).GetSharedData(8), c.RemoteLED);
+        EXPECT_EQ(Text(1, 3), c.To == 8 ? "Click for I/O Configuration." : "Zone 7- Stairs");
+        EXPECT_EQ(Text(1, 4), QString::fromStdString(c.Name));
+    }
+}
+
 TEST_F(LoopSummary, DevicesWithSubAddressesOpenTheIODialogAndUnknownTypesShowTheirCode)
 {
     StartWith(TSystemType::stApolloLoop);

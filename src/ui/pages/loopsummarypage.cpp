@@ -676,12 +676,9 @@ void TLoopSummaryPage::TypeCellClick(int pIndex, int pRow)
         type = kNotFittedType;
         device.SetDevType(type);
     }
-    // The parameters keep their meaning only within one class of the same kind; otherwise the type's
-    // defaults replace them.
-    const bool sameKind = Classify_Device(protocol, oldType) == Classify_Device(protocol, type) &&
-                          IsDiscovery(protocol, oldType) == IsDiscovery(protocol, type);
-    if (device.GetSharedData(2) == 0 || wasSet != loop.IsSet(pIndex) || !sameKind)
-        loop.SetDefaults(pIndex);
+    // A device without a name, or one that became or stopped being a set device, takes all the type's
+    // parameters; any other keeps those that mean the same for its new type. Both keep zone and name.
+    loop.ApplyTypeChange(pIndex, oldType, device.GetSharedData(2) == 0 || wasSet != loop.IsSet(pIndex));
     const bool detector = loop.IsDetector(pIndex);
     if (protocol == TSystemType::stApolloLoop && (!detector || detector != wasDetector))
         loop.SetBaseSounder(pIndex, 0);
