@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace krn {
 namespace {
@@ -243,6 +244,85 @@ TEST_F(DeviceDialogs, IORowsSwitchBetweenInputAndOutputAndAcceptWritesTheDevice)
         pDialog.reject();
     });
     EXPECT_EQ(Device(3).GetSharedData(3), 225);
+}
+
+// A sub-address set to "Not Used" has no name: the edit shows "No name allocated", disabled, and the
+// old name is neither written to the device, nor counted among the panel's names, nor shown in the
+// summary. A name a document holds for an unused sub-address goes the same way on Accept.
+TEST_F(DeviceDialogs, ASubAddressNotUsedLosesItsName)
+{
+    StartWith(TSystemType::stApolloLoop);
+    Put(3, 8, 0, "Doors");
+    Device(3).SetSubName(1, "Lift recall");
+    Device(3).SetSubName(2, "Old name");
+    ASSERT_EQ(Device(3).GetSharedData(5), 255); // sub-address 2 not used
+    Form->RefreshControls();
+    ASSERT_GT(Form->DeviceNames().Already_Listed("Lift recall"), 0);
+    Edit(3, [&](QDialog& pDialog) {
+        auto* name2 = In<QLineEdit>(pDialog, "Point_NameSA2");
+        EXPECT_EQ(name2->text(), "No name allocated");
+        EXPECT_FALSE(name2->isEnabled());
+        for (int sa : {0, 1}) {
+            auto* type = In<QComboBox>(pDialog, ("TypeSA" + std::to_string(sa)).c_str());
+            type->setCurrentIndex(2);
+            emit type->activated(2);
+            auto* name = In<QLineEdit>(pDialog, ("Point_NameSA" + std::to_string(sa)).c_str());
+            EXPECT_EQ(name->text(), "No name allocated") << sa;
+            EXPECT_FALSE(name->isEnabled()) << sa;
+        }
+        IO().AcceptClick();
+    });
+    EXPECT_EQ(Device(3).GetSharedData(1), 255);
+    EXPECT_EQ(Device(3).GetSharedData(3), 255);
+    for (const std::string& name : {Device(3).Name(), Device(3).GetSubName(1), Device(3).GetSubName(2)})
+        EXPECT_EQ(name, "No name allocated");
+    for (const char* name : {"Doors", "Lift recall", "Old name"})
+        EXPECT_EQ(Form->DeviceNames().Already_Listed(name), -1) << name;
+    for (int k : {2, 4, 6})
+        EXPECT_EQ(Device(3).GetSharedData(k), 0) << k;
+    Form->SetActivePageIndex(kPageLoopSummary);
+    EXPECT_EQ(Find<QTableWidget>("sgrdLoop")->item(2, 4)->text(), "No name allocated");
+}
+
+// "Remote LED Enabled" belongs to detectors: on other devices the panel covering the lower part of the
+// frame hides it and Accept leaves element 8 as it was; Hochiki offers it on none.
+TEST_F(DeviceDialogs, RemoteLEDOnlyOnDetectors)
+{
+    const struct {
+        TSystemType Protocol;
+        int Type;
+        bool Shown;
+        int Element8; // after Accept, from 7, the box cleared where it is shown
+    } cases[] = {
+        {TSystemType::stApolloLoop, 20, true, 0},    // optical
+        {TSystemType::stApolloLoop, 160, true, 0},   // Discovery optical
+        {TSystemType::stApolloLoop, 31, false, 7},   // call point
+        {TSystemType::stApolloLoop, 21, false, 7},   // beam detector
+        {TSystemType::stApolloLoop, 4, false, 7},    // sounder
+        {TSystemType::stVANTLoop, 20, true, 0},      // optical
+        {TSystemType::stVANTLoop, 4, false, 7},      // sounder
+        {TSystemType::stSysSensorLoop, 6, false, 7}, // sounder
+        {TSystemType::stHochikiLoop, 136, false, 1}, // optical: the flag kept as 0 or 1
+        {TSystemType::stHochikiLoop, 65, false, 7},  // beacon
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Protocol) << " type " << c.Type);
+        Site().SetSystemType(c.Protocol);
+        Form->RefreshProtocolControls();
+        Put(5, c.Type, 1, "Office");
+        Device(5).SetSharedData(8, 7);
+        Edit(5, [&](QDialog& pDialog) {
+            auto* box = In<QCheckBox>(pDialog, "chkRemote_LED");
+            EXPECT_EQ(box->isVisibleTo(&pDialog), c.Shown);
+            if (c.Shown) {
+                EXPECT_TRUE(box->isChecked());
+                box->click();
+            }
+            Config().AcceptClick();
+        });
+        EXPECT_EQ(Device(5).GetSharedData(8), c.Element8);
+    }
 }
 
 TEST_F(DeviceDialogs, OnVANTTheTypeAndChannelOfIORowsAreFixed)

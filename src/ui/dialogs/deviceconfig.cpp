@@ -268,8 +268,9 @@ void TDeviceConfig::Open()
     fFrame->SetDay_Mode(device.GetSharedData(5));
     fFrame->SetBase_Sounder_Group(hasBaseSounder ? loop.BaseSounderGroup(i) : 0);
 
+    // Only a detector has a remote LED, and Hochiki's carry none the panel can be told of.
     const bool hochiki = protocol == TSystemType::stHochikiLoop;
-    fFrame->RemoteLEDBox()->setVisible(!hochiki);
+    fFrame->RemoteLEDBox()->setVisible(detector && !hochiki);
     const bool mode = hochiki && loop.Classify_Device(i) == kMultiSensorClass;
     fFrame->DayModeBox()->setVisible(mode);
     fFrame->DayModeLabel()->setVisible(mode);
@@ -295,7 +296,9 @@ void TDeviceConfig::Store()
     device.SetSharedData(3, fFrame->Day_Sensitivity());
     device.SetSharedData(4, fFrame->Night_Sensitivity());
     device.SetSharedData(5, fFrame->Day_Mode());
-    device.SetSharedData(8, fFrame->Has_Remote_LED() ? 1 : 0);
+    // Element 8 is the remote LED of a detector only; other devices keep what they hold there.
+    if (loop.IsDetector(i))
+        device.SetSharedData(8, fFrame->Has_Remote_LED() ? 1 : 0);
     device.SetHasBaseSounder(fFrame->Has_Base_Sounder());
     // The base sounder lives in its own slot: it is fitted or removed there (Apollo and Hochiki).
     if (loop.BaseSounderSlot(i) != 0 && loop.BS_Allowed(i))

@@ -232,8 +232,12 @@ void TIOConfig::LoadRow(int pSubAddress)
     row.Channel->setCurrentIndex(used ? ChannelPosition(byte) : 0);
     const int position = used ? ListPosition(byte) : 0;
     row.ZoneSet->setCurrentIndex(position < row.ZoneSet->count() ? position : -1);
-    row.Name->setText(used ? ToQString(fNames[static_cast<std::size_t>(pSubAddress)])
-                           : QString::fromLatin1(kNoNameAllocated));
+    // A sub-address not used has no name: none is written to the device, counted among the panel's
+    // names or shown in the summary.
+    std::string& name = fNames[static_cast<std::size_t>(pSubAddress)];
+    if (!used)
+        name = kNoNameAllocated;
+    row.Name->setText(ToQString(name));
     const QString caption = row.Label->text();
     row.Type->setAccessibleName(caption + QStringLiteral(" type"));
     row.Channel->setAccessibleName(caption + QStringLiteral(" channel"));
