@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -58,21 +59,23 @@ constexpr const char* kUnknownFile = "unknown";
 constexpr const char* kBaseSounderFittedFile = "base-sounder-fitted";
 
 // The palette pictures (TPalettePicture) are drawn from one or two device pictures: a button shows the
-// group of devices its menu offers.
+// group of devices its menu offers. The second device is drawn where the menu offers it, or a device of
+// its kind (Also: a sounder beacon counts as a beacon, a CO/heat detector as a CO detector).
 struct TPaletteDrawing {
     TDevicePicture First;
     std::optional<TDevicePicture> Second;
+    std::optional<TDevicePicture> Also;
 };
 constexpr std::array<TPaletteDrawing, kPalettePictureCount> kPaletteDrawings = {{
-    {TDevicePicture::dpManualCallPoint, std::nullopt},
-    {TDevicePicture::dpOptical, std::nullopt},
-    {TDevicePicture::dpHeat, std::nullopt},
-    {TDevicePicture::dpIonisation, TDevicePicture::dpCO},
-    {TDevicePicture::dpMultiSensor, std::nullopt},
-    {TDevicePicture::dpSounder, TDevicePicture::dpBeacon},
-    {TDevicePicture::dpIOUnit, std::nullopt},
-    {TDevicePicture::dpZoneMonitor, TDevicePicture::dpSwitchMonitor},
-    {TDevicePicture::dpBeam, TDevicePicture::dpFlame},
+    {TDevicePicture::dpManualCallPoint, std::nullopt, std::nullopt},
+    {TDevicePicture::dpOptical, std::nullopt, std::nullopt},
+    {TDevicePicture::dpHeat, std::nullopt, std::nullopt},
+    {TDevicePicture::dpIonisation, TDevicePicture::dpCO, TDevicePicture::dpCOHeat},
+    {TDevicePicture::dpMultiSensor, std::nullopt, std::nullopt},
+    {TDevicePicture::dpSounder, TDevicePicture::dpBeacon, TDevicePicture::dpSounderBeacon},
+    {TDevicePicture::dpIOUnit, std::nullopt, std::nullopt},
+    {TDevicePicture::dpZoneMonitor, TDevicePicture::dpSwitchMonitor, std::nullopt},
+    {TDevicePicture::dpBeam, TDevicePicture::dpFlame, std::nullopt},
 }};
 
 constexpr std::array<const char*, kGroupImageCount> kGroupFiles = {
@@ -168,14 +171,14 @@ void DrawWithBaseSounder(QPainter& pPainter, const QRectF& pRect, TSystemType pP
     Renderer(DeviceResource(kBaseSounderFittedFile), AccentOf(pProtocol)).render(&pPainter, pRect);
 }
 
-void DrawPalette(QPainter& pPainter, const QRectF& pRect, TSystemType pProtocol, int pIndex)
+void DrawPalette(QPainter& pPainter, const QRectF& pRect, TSystemType pProtocol, int pIndex, bool pWithSecond)
 {
     if (pIndex < 0 || pIndex >= kPalettePictureCount) {
         DrawDevice(pPainter, pRect, pProtocol, -1);
         return;
     }
     const TPaletteDrawing& drawing = kPaletteDrawings[static_cast<std::size_t>(pIndex)];
-    if (!drawing.Second) {
+    if (!drawing.Second || !pWithSecond) {
         DrawDevice(pPainter, pRect, pProtocol, static_cast<int>(drawing.First));
         return;
     }
@@ -303,10 +306,25 @@ QPixmap DropDownImage(TSystemType pProtocol, int pIndex, qreal pScale)
                     [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawDevice(p, r, pProtocol, pIndex); });
 }
 
-QPixmap PaletteImage(TSystemType pProtocol, int pIndex, qreal pScale)
+QPixmap PaletteImage(TSystemType pProtocol, int pIndex, qreal pScale, bool pWithSecond)
 {
-    return Rendered(pkPalette, static_cast<int>(pProtocol), pIndex, kPaletteImageSize, pScale,
-                    [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawPalette(p, r, pProtocol, pIndex); });
+    // The list's key carries the protocol (0 to 4) and, above it, whether the second device is drawn.
+    const int list = static_cast<int>(pProtocol) | (pWithSecond ? 8 : 0);
+    return Rendered(pkPalette, list, pIndex, kPaletteImageSize, pScale,
+                    [pProtocol, pIndex, pWithSecond](QPainter& p, const QRectF& r) {
+                        DrawPalette(p, r, pProtocol, pIndex, pWithSecond);
+                    });
+}
+
+bool PaletteOffersSecond(int pIndex, const std::vector<int>& pOffered)
+{
+    if (pIndex < 0 || pIndex >= kPalettePictureCount)
+        return false;
+    const TPaletteDrawing& drawing = kPaletteDrawings[static_cast<std::size_t>(pIndex)];
+    const auto offered = [&pOffered](std::optional<TDevicePicture> pPicture) {
+        return pPicture && std::find(pOffered.begin(), pOffered.end(), static_cast<int>(*pPicture)) != pOffered.end();
+    };
+    return offered(drawing.Second) || offered(drawing.Also);
 }
 
 QIcon DropDownIcon(TSystemType pProtocol, int pIndex)
@@ -315,10 +333,11 @@ QIcon DropDownIcon(TSystemType pProtocol, int pIndex)
         [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawDevice(p, r, pProtocol, pIndex); }));
 }
 
-QIcon PaletteIcon(TSystemType pProtocol, int pIndex)
+QIcon PaletteIcon(TSystemType pProtocol, int pIndex, bool pWithSecond)
 {
-    return QIcon(new TPictureIconEngine(
-        [pProtocol, pIndex](QPainter& p, const QRectF& r) { DrawPalette(p, r, pProtocol, pIndex); }));
+    return QIcon(new TPictureIconEngine([pProtocol, pIndex, pWithSecond](QPainter& p, const QRectF& r) {
+        DrawPalette(p, r, pProtocol, pIndex, pWithSecond);
+    }));
 }
 
 QPixmap GroupImage(int pIndex, QSize pSize, qreal pScale)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -55,11 +56,17 @@ void DrawDeviceImage(QPainter& pPainter, const QRectF& pRect, TDeviceImageList p
 // The drop-down image list of a protocol's palette menus (34 by 34): Apollo, Hochiki and VANT each have
 // their own; System Sensor and Nittan menus take a plain list in the same numbering.
 QPixmap DropDownImage(TSystemType pProtocol, int pIndex, qreal pScale = 0);
-// The palette button image list of the tool bar (53 by 50), drawn in the protocol's colour.
-QPixmap PaletteImage(TSystemType pProtocol, int pIndex, qreal pScale = 0);
+// The palette button image list of the tool bar (53 by 50), drawn in the protocol's colour. A palette
+// picture whose button groups two kinds of device (ionisation and CO detectors, sounders and beacons,
+// zone and switch monitors, beam and flame detectors) draws the second one only with pWithSecond.
+QPixmap PaletteImage(TSystemType pProtocol, int pIndex, qreal pScale = 0, bool pWithSecond = true);
+// Whether a button with palette picture pIndex offers the second kind of device of its picture:
+// pOffered holds the device pictures of its menu's entries. A protocol without CO detectors shows its
+// ionisation button without a CO head.
+bool PaletteOffersSecond(int pIndex, const std::vector<int>& pOffered);
 // The same pictures as icons, sharp at every size and scale a button or menu asks for.
 QIcon DropDownIcon(TSystemType pProtocol, int pIndex);
-QIcon PaletteIcon(TSystemType pProtocol, int pIndex);
+QIcon PaletteIcon(TSystemType pProtocol, int pIndex, bool pWithSecond = true);
 
 // The group image list of the group and set pages, eight pictures: 0 group off, 1 group alert (pulsed),
 // 2 group evacuate (continuous), 3 not used, 4 set not triggered, 5 set pulsed, 6 set continuous,

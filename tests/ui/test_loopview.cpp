@@ -2,6 +2,7 @@
 // devices, its drawing, its status bar, the walk through the device dialogs and the device choice.
 #include "looptesting.h"
 #include "site/devicecatalogue.h"
+#include "site/devicepictures.h"
 #include "site/zone.h"
 #include "site/zonelist.h"
 #include "ui/dialogs/deviceconfig.h"
@@ -176,6 +177,72 @@ TEST_F(LoopView, DrawsFittedDevicesOnGreenAndTypesWithoutAPictureAsTheUnknownDev
     EXPECT_NE(draw(4).copy(picture), unknown.copy(picture));
     EXPECT_EQ(draw(6).pixelColor(1, 40), QColor(255, 235, 59));
     EXPECT_EQ(draw(7).pixelColor(1, 40), view.palette().color(QPalette::Button));
+}
+
+// The number under a cell's picture is centred, except on Nittan and System Sensor loops, where it
+// begins 20 pixels from the cell's left edge.
+TEST_F(LoopView, CellNumbersStandCentredOrAtTheLeftByProtocol)
+{
+    const struct {
+        TSystemType Protocol;
+        int Cell;
+        bool AtLeft;
+    } cases[] = {
+        {TSystemType::stApolloLoop, 1, false},   {TSystemType::stHochikiLoop, 1, false},
+        {TSystemType::stVANTLoop, 1, false},     {TSystemType::stNittanLoop, 1, true},
+        {TSystemType::stSysSensorLoop, 1, true}, {TSystemType::stSysSensorLoop, 118, true}, // "M1"
+        {TSystemType::stApolloLoop, 126, false},
+    };
+    StartWith(TSystemType::stApolloLoop);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Protocol) << " cell " << c.Cell);
+        Site().SetSystemType(c.Protocol);
+        Form->RefreshProtocolControls();
+        TfrmLoop& view = *View();
+        QImage image(view.CellRect(1).size(), QImage::Format_ARGB32);
+        {
+            QPainter painter(&image);
+            view.DrawCell(painter, c.Cell, image.rect());
+        }
+        // The first dark pixel of the number strip below the picture, from the left.
+        int first = -1;
+        for (int x = 1; x < image.width() - 1 && first < 0; ++x)
+            for (int y = kDeviceImageSize.height() + 4; y < image.height() - 1; ++y)
+                if (image.pixelColor(x, y).lightness() < 80) {
+                    first = x;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        if (c.AtLeft) {
+            EXPECT_GE(first, 20);
+            EXPECT_LE(first, 22);
+        } else {
+            EXPECT_GT(first, 28);
+        }
+    }
+}
+
+// A palette button shows the kinds of device its menu offers: the ionisation button of Apollo, which
+// has CO detectors, shows a CO head; that of the other protocols does not.
+TEST_F(LoopView, TheIonisationButtonShowsACOHeadOnlyWhereThereAreCODetectors)
+{
+    constexpr int kIonisationPicture = static_cast<int>(TPalettePicture::bpIonisationCO);
+    auto image = [](const QIcon& pIcon) { return pIcon.pixmap(kPaletteImageSize).toImage(); };
+    StartWith(TSystemType::stApolloLoop);
+    for (TSystemType protocol : kAllSystemTypes) {
+        SCOPED_TRACE(static_cast<int>(protocol));
+        Site().SetSystemType(protocol);
+        Form->RefreshProtocolControls();
+        TDevice_Selection_Frame& palette = *View()->Device_Selection_Frame1();
+        const bool withCO = protocol == TSystemType::stApolloLoop;
+        const QImage expected = image(PaletteIcon(protocol, kIonisationPicture, withCO));
+        ASSERT_NE(expected, image(PaletteIcon(protocol, kIonisationPicture, !withCO)));
+        int found = 0;
+        for (int i = 1; i <= TDevice_Selection_Frame::kButtonCount; ++i)
+            if (palette.ToolButton(i)->isVisibleTo(&palette) && image(palette.ToolButton(i)->icon()) == expected)
+                ++found;
+        EXPECT_EQ(found, 1);
+    }
 }
 
 TEST_F(LoopView, SystemSensorShowsModulesAfterTwoEmptyRowsAndKeepsEachKindInItsSection)

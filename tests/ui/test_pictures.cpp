@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace krn {
 namespace {
@@ -78,6 +79,37 @@ TEST(Pictures, EveryDevicePictureIsDrawnAndDiffersFromTheOthers)
     EXPECT_EQ(Bytes(DeviceImage(TDeviceImageList::Device_Images_VANT, -1, 1.0)), Bytes(Device_Image_Unknown(1.0)));
     EXPECT_EQ(Bytes(DeviceImage(TDeviceImageList::Device_Images_VANT, kDevicePictureCount, 1.0)),
               Bytes(Device_Image_Unknown(1.0)));
+}
+
+// A palette picture of two kinds of device draws the second where the button's menu offers it, or a
+// device of its kind.
+TEST(Pictures, APaletteButtonShowsTheSecondKindOfDeviceOnlyWhereItsMenuOffersIt)
+{
+    using enum TPalettePicture;
+    using enum TDevicePicture;
+    const struct {
+        TPalettePicture Palette;
+        std::vector<TDevicePicture> Offered;
+        bool Second;
+    } cases[] = {
+        {bpIonisationCO, {dpIonisation, dpCO, dpCOHeat}, true}, // Apollo
+        {bpIonisationCO, {dpIonisation, dpCOHeat}, true},
+        {bpIonisationCO, {dpIonisation}, false}, // Hochiki, System Sensor, Nittan, VANT
+        {bpSoundersBeacons, {dpSounder, dpSounderBeacon}, true},
+        {bpSoundersBeacons, {dpBeacon, dpBaseSounder}, true},
+        {bpSoundersBeacons, {dpSounder}, false},
+        {bpMonitors, {dpZoneMonitor}, false},
+        {bpOptical, {dpOptical, dpCO}, false}, // a picture of one kind
+    };
+    for (const auto& c : cases) {
+        std::vector<int> offered;
+        for (TDevicePicture p : c.Offered)
+            offered.push_back(static_cast<int>(p));
+        EXPECT_EQ(PaletteOffersSecond(static_cast<int>(c.Palette), offered), c.Second)
+            << static_cast<int>(c.Palette) << " " << offered.size();
+    }
+    EXPECT_NE(Bytes(PaletteImage(TSystemType::stVANTLoop, static_cast<int>(bpIonisationCO), 1.0, true)),
+              Bytes(PaletteImage(TSystemType::stVANTLoop, static_cast<int>(bpIonisationCO), 1.0, false)));
 }
 
 TEST(Pictures, PaletteDropDownAndGroupPicturesAreDrawnAtTheirSizesAndTwiceThat)

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 namespace krn {
 
 namespace {
@@ -109,20 +111,24 @@ void TDevice_Selection_Frame::SetProtocol(TSystemType pProtocol)
             continue;
         const int type = entry->ButtonType();
         const QString text = ButtonText(*entry, pProtocol);
-        button->setIcon(PaletteIcon(pProtocol, entry->ButtonImage()));
         button->setToolTip(text);
         button->setAccessibleName(text);
         connect(button, &QToolButton::clicked, this, [this, button, type] { Select(type, button); });
+        std::vector<int> offered;
         for (int v = 1; v <= entry->Max(); ++v) {
             const TProtocolButtonVariant* variant = entry->GetTypedItem(v);
             if (!variant)
                 continue;
+            offered.push_back(variant->Image());
             const int variantType = variant->ButtonType();
             QAction* action =
                 menu->addAction(DropDownIcon(pProtocol, variant->Image()), ToQString(variant->Description()));
             action->setData(variantType);
             connect(action, &QAction::triggered, this, [this, button, variantType] { Select(variantType, button); });
         }
+        // The button shows the kinds of device its menu offers.
+        button->setIcon(
+            PaletteIcon(pProtocol, entry->ButtonImage(), PaletteOffersSecond(entry->ButtonImage(), offered)));
     }
 }
 

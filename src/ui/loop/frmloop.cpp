@@ -385,12 +385,16 @@ void TfrmLoop::DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const
     pPainter.setBrush(Qt::NoBrush);
     pPainter.drawRect(pRect.adjusted(0, 0, -1, -1));
 
-    // The number, black on the button face, centred in the strip under the picture.
+    // The number, black on the button face, in the strip under the picture: centred, or on Nittan and
+    // System Sensor loops (whose numbers carry "S" and "M") from the cell's left, a little higher.
     const QString number = ToQString(cells.NumberText(index));
     const QFontMetrics metrics(pPainter.font());
-    const int width = metrics.horizontalAdvance(number) + 6;
-    const QRect strip(pRect.left() + (pRect.width() - width) / 2, pRect.bottom() - kNumberStrip, width,
-                      std::min(kNumberStrip - 2, metrics.height() + 2));
+    constexpr int kPadding = 3; // the face shown either side of the text
+    const int width = metrics.horizontalAdvance(number) + 2 * kPadding;
+    const bool atLeft = cells.NumberAtLeft();
+    const int left = atLeft ? pRect.left() + kLoopNumberIndent - kPadding : pRect.left() + (pRect.width() - width) / 2;
+    const int top = pRect.bottom() - kNumberStrip - (atLeft ? 3 : 0);
+    const QRect strip(left, top, width, std::min(kNumberStrip - 2, metrics.height() + 2));
     pPainter.fillRect(strip, face);
     pPainter.setPen(Qt::black);
     pPainter.drawText(strip, Qt::AlignCenter, number);

@@ -76,4 +76,9 @@ std::string TLoopCells::NumberText(int pDevice) const
     return IntToStr(pDevice);
 }
 
+bool TLoopCells::NumberAtLeft() const
+{
+    return fProtocol == TSystemType::stNittanLoop || fProtocol == TSystemType::stSysSensorLoop;
+}
+
 } // namespace krn

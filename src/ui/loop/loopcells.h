@@ -10,6 +10,8 @@ namespace krn {
 inline constexpr int kLoopViewColumns = 9;
 inline constexpr int kLoopCellWidth = 85;
 inline constexpr int kLoopCellHeight = 100;
+// The indent of a number written at the cell's left.
+inline constexpr int kLoopNumberIndent = 20;
 
 // How the cells of a loop view stand for the devices of a loop. Cells are numbered from 1, row by row:
 // the cell in row r and column c (both from 0) is cell r * columns + c + 1, and on every protocol but
@@ -46,6 +48,9 @@ public:
     // The number written under a device: its index, and on System Sensor "S" and the sensor number or
     // "M" and the module number.
     std::string NumberText(int pDevice) const;
+    // Where the number stands: on Nittan and System Sensor loops 20 pixels in from the cell's left
+    // edge, on the others centred under the picture.
+    bool NumberAtLeft() const;
 
 private:
     TSystemType fProtocol;
