@@ -18,6 +18,9 @@ inline constexpr int kLastPanelZone = 32;
 inline constexpr int kNetworkPanelCount = 8;
 inline constexpr const char* kSpecialCEName = "Use in Special C&E";
 
+// A stored delay or reset time of 65535 seconds means infinite; the duration editors show it as "--".
+inline constexpr int kInfiniteDuration = 65535;
+
 // Sounder groups 1 to 16; output sets 1 to 16 with the two panel relays as set entries 17 and 18.
 inline constexpr int kLastGroup = 16;
 inline constexpr int kLastOutputSet = 16;

@@ -127,9 +127,9 @@ TEST_F(ZonePage, RefillShowsTheZonesAndTheDependencyEditByItsOptions)
 }
 
 // An "Investigation" zone whose output delay takes the total over the catalogue's limit: the editor is
-// red and the prompt explains the limit, until "Do Not show this message again" is ticked (kept in the
-// settings, so also in later runs).
-TEST_F(ZonePage, DelayOverTheLimitIsMarkedAndWarnedUntilTheWarningIsSilenced)
+// red and the prompt explains the limit, until "Do Not show this message again" is ticked, for the rest
+// of the run: the next run warns again.
+TEST_F(ZonePage, DelayOverTheLimitIsMarkedAndWarnedUntilTheWarningIsSilencedForTheRun)
 {
     ASSERT_EQ(Form->Max_OutputDelay(), 600);
     Site().SetInvestigationPeriod(120);
@@ -157,7 +157,7 @@ TEST_F(ZonePage, DelayOverTheLimitIsMarkedAndWarnedUntilTheWarningIsSilenced)
     EXPECT_EQ(Zone(1).SounderDelay(), 270);
     EXPECT_TRUE(Red(Spin("spnZPSounder1")));
     EXPECT_EQ(Dialogs.Beeps, 1);
-    EXPECT_EQ(Store.Values[kDelayPromptHiddenSetting], "1");
+    EXPECT_EQ(Store.Values.count("DelayTimePromptHidden"), 0u); // nothing kept beyond the run
 
     // Silenced: still red, no more prompts.
     Spin("spnZPOutput1")->SetValue(300);
@@ -173,6 +173,23 @@ TEST_F(ZonePage, DelayOverTheLimitIsMarkedAndWarnedUntilTheWarningIsSilenced)
     EXPECT_FALSE(Red(Spin("spnZPRelay11")));
     Spin("spnZPSounder1")->SetValue(0);
     EXPECT_FALSE(Red(Spin("spnZPSounder1")));
+
+    // The next run warns again, whatever an older version of the tool left in the settings.
+    Store.Values["DelayTimePromptHidden"] = "1";
+    Form->SiteFile().SetIsDirty(false);
+    Form.reset();
+    SetUp();
+    Site().SetInvestigationPeriod(120);
+    Site().SetInvestigationPeriod1(240);
+    Zone(1).SetDependancy(kDayDependancyKind, kDependancyInvestigation);
+    shown = false;
+    AnswerNextDialog<TfrmDelay_Time_Prompt>([&](TfrmDelay_Time_Prompt& pPrompt) {
+        shown = true;
+        EXPECT_FALSE(pPrompt.DoNotShowAgain());
+        pPrompt.accept();
+    });
+    Spin("spnZPSounder1")->SetValue(270);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ZonePage, RefillWithManyZonesOverTheLimitPromptsOnce)
@@ -193,7 +210,36 @@ TEST_F(ZonePage, RefillWithManyZonesOverTheLimitPromptsOnce)
                     Red(Spin(QStringLiteral("spnZPOutput%1").arg(z))))
             << z;
     EXPECT_FALSE(Red(Spin("spnZPSounder3")));
-    EXPECT_EQ(Store.Values.count(kDelayPromptHiddenSetting), 0u);
+}
+
+// A stored 65535 is infinity to the input delay and to the four reset editors of the dependency
+// dialog: they show "--" and give the value back unchanged.
+TEST_F(ZonePage, AStored65535ShowsAsInfinity)
+{
+    Site().SetInvestigationPeriod(65535);
+    Form->ZonePage()->RefreshPage();
+    EXPECT_EQ(Spin("spnInvestigation")->text(), "--");
+    EXPECT_EQ(Spin("spnInvestigation")->Value(), 65535);
+    EXPECT_EQ(Site().InvestigationPeriod(), 65535);
+
+    for (int k : {kDayDetectorReset, kDayAlarmReset, kNightDetectorReset, kNightAlarmReset})
+        Zone(3).SetDependancy(k, 65535);
+    Zone(3).SetDependancy(kDayDependancyKind, kDependancyC);
+    Zone(3).SetDependancy(kNightDependancyKind, kDependancyC);
+    bool shown = false;
+    AnswerNextDialog<TfrmDependancy>([&](TfrmDependancy& pDialog) {
+        shown = true;
+        for (const char* name : {"spnZPDetReset1", "spnAlarmReset1", "spnZPDetReset2", "spnAlarmReset2"}) {
+            auto* editor = pDialog.findChild<TTimeSpinButton*>(name);
+            EXPECT_EQ(editor->text(), "--") << name;
+            EXPECT_EQ(editor->Value(), 65535) << name;
+        }
+        pDialog.AcceptClick();
+    });
+    QTest::mouseClick(Find<QLineEdit>("txtZPDependancy3"), Qt::LeftButton);
+    ASSERT_TRUE(shown);
+    for (int k : {kDayDetectorReset, kDayAlarmReset, kNightDetectorReset, kNightAlarmReset})
+        EXPECT_EQ(Zone(3).GetDependancy(k), 65535) << k;
 }
 
 TEST_F(ZonePage, DependencyDialogStoresTheOptionsAndHoldsTheResetTimesToTheirRules)

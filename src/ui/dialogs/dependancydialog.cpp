@@ -58,6 +58,7 @@ TfrmDependancy::TfrmDependancy(QWidget* pParent) : QDialog(pParent)
         fDetectorReset[period]->SetIncrement(kDetectorResetStep);
         fDetectorReset[period]->SetMinValue("00:00");
         fDetectorReset[period]->SetMaxValue("01:00");
+        fDetectorReset[period]->SetInfinity(kInfiniteDuration);
         fDetectorReset[period]->SetIsInfinityAllowed(false);
         fDetectorReset[period]->setAccessibleName(QStringLiteral("%1 detector reset time").arg(kPeriodNames[period]));
 
@@ -66,6 +67,7 @@ TfrmDependancy::TfrmDependancy(QWidget* pParent) : QDialog(pParent)
         fAlarmReset[period]->SetIncrement(kAlarmResetStep);
         fAlarmReset[period]->SetMinValue("05:00");
         fAlarmReset[period]->SetMaxValue("30:00");
+        fAlarmReset[period]->SetInfinity(kInfiniteDuration);
         fAlarmReset[period]->SetIsInfinityAllowed(false);
         fAlarmReset[period]->SetValue(kAlarmResetMin);
         fAlarmReset[period]->setAccessibleName(QStringLiteral("%1 alarm reset time").arg(kPeriodNames[period]));

@@ -2,6 +2,7 @@
 
 #include "platform/qstringconv.h"
 #include "site/sitefile.h"
+#include "site/zone.h"
 #include "ui/dialogs/delaytimeprompt.h"
 #include "ui/dialogs/dependancydialog.h"
 #include "ui/pagecontext.h"
@@ -169,6 +170,7 @@ void TZonePage::BuildHeader()
     fInvestigation->SetMinValue("00:00");
     fInvestigation->SetMaxValue("05:00");
     fInvestigation->SetIncrement(kDelayStep);
+    fInvestigation->SetInfinity(kInfiniteDuration);
     fInvestigation->SetIsInfinityAllowed(false);
     fInvestigation1 = new TTimeSpinButton(this);
     fInvestigation1->setObjectName(QStringLiteral("spnInvestigation1"));
@@ -427,12 +429,11 @@ void TZonePage::DelayEdited(int pRow, TTimeSpinButton* pEditor)
 
 void TZonePage::ShowDelayPrompt()
 {
-    TSigRegistry& settings = Context().Settings();
-    if (DelayPromptHidden(settings))
+    if (fDelayPromptSilenced)
         return;
     Context().Dialogs().Beep();
     if (fDelayPrompt->Execute(Context().Max_OutputDelay()))
-        SetDelayPromptHidden(settings, true);
+        fDelayPromptSilenced = true;
 }
 
 } // namespace krn

@@ -23,7 +23,7 @@ class TTimeSpinButton;
 //
 // A sounder or output delay that puts an "Investigation" zone over the catalogue's limit on the total
 // output delay is shown in red, and the delay prompt explains the limit unless its "Do Not show this
-// message again" was ticked (kept in the per-user settings).
+// message again" was ticked, which silences it until the program ends.
 class TZonePage : public TConfigPage {
     Q_OBJECT
 
@@ -82,6 +82,7 @@ private:
     bool fCreated = false;
     TfrmDependancy* fDependancy;
     TfrmDelay_Time_Prompt* fDelayPrompt;
+    bool fDelayPromptSilenced = false;
 };
 
 } // namespace krn

@@ -1,6 +1,5 @@
 #include "ui/pages/zonepagerules.h"
 
-#include "framework/sigregistry.h"
 #include "site/zone.h"
 
 namespace krn {
@@ -31,16 +30,6 @@ TDependancyEditors DependancyEditorsFor(int pOptionPosition)
         break;
     }
     return editors;
-}
-
-bool DelayPromptHidden(TSigRegistry& pSettings)
-{
-    return pSettings.ReadBoolean(kDelayPromptHiddenSetting, false);
-}
-
-void SetDelayPromptHidden(TSigRegistry& pSettings, bool pHidden)
-{
-    pSettings.WriteBoolean(kDelayPromptHiddenSetting, pHidden);
 }
 
 } // namespace krn

@@ -5,8 +5,6 @@
 
 namespace krn {
 
-class TSigRegistry;
-
 // Rules of the zone page and its dependency dialog that need no widget.
 
 // The dependency edit of a zone row: "Normal, Click to change..." on white when the day and the night
@@ -40,10 +38,5 @@ inline constexpr int kDetectorResetMax = 60;
 inline constexpr int kAlarmResetStep = 30;
 inline constexpr int kAlarmResetMin = 300;
 inline constexpr int kAlarmResetMax = 1800;
-
-// The zone page's delay prompt: "Do Not show this message again", kept in the per-user settings.
-inline constexpr const char* kDelayPromptHiddenSetting = "DelayTimePromptHidden";
-bool DelayPromptHidden(TSigRegistry& pSettings);
-void SetDelayPromptHidden(TSigRegistry& pSettings, bool pHidden);
 
 } // namespace krn
