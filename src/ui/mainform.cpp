@@ -29,7 +29,9 @@
 #include "ui/pages/zonepage.h"
 #include "ui/portsetting.h"
 #include "ui/svgicon.h"
+#include "ui/windowplacement.h"
 #include "widgets/sigspinedit.h"
+#include "widgets/widgeterrors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +192,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     // The designed client area, widened when the page tabs need more to show in one row.
     const int tabs = fConfigPages->tabBar()->sizeHint().width() + 8;
     resize(std::max(913, tabs), 575 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 33);
+    RestoreWindowPlacement(*this, *fRegistry);
 }
 
 TMainForm::~TMainForm()
@@ -328,6 +331,7 @@ void TMainForm::BuildToolBar()
         if (!fLoading)
             PanelNumberChange();
     });
+    connect(fPanelNumber, &QAbstractSpinBox::editingFinished, this, &TMainForm::PanelNumberEditingFinished);
 }
 
 void TMainForm::BuildPages()
@@ -421,12 +425,14 @@ void TMainForm::BuildMenus()
     edit->setObjectName(QStringLiteral("EditMenu"));
     fEditUndo = edit->addAction(QStringLiteral("&Undo"));
     fEditUndo->setObjectName(QStringLiteral("EditUndo"));
-    fEditUndo->setShortcut(QKeySequence::Undo);
+    // The usual keys first (the menu shows the first), then the Alt+Backspace pair of older tools.
+    fEditUndo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))});
     fEditUndo->setEnabled(false);
     connect(fEditUndo, &QAction::triggered, this, &TMainForm::EditUndo);
     fEditRedo = edit->addAction(QStringLiteral("&Redo"));
     fEditRedo->setObjectName(QStringLiteral("EditRedo"));
-    fEditRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    fEditRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                             QKeySequence(QStringLiteral("Shift+Alt+Backspace"))});
     fEditRedo->setEnabled(false);
     connect(fEditRedo, &QAction::triggered, this, &TMainForm::EditRedo);
 
@@ -637,6 +643,7 @@ void TMainForm::closeEvent(QCloseEvent* pEvent)
         return;
     }
     fRecovery->Remove(); // a normal exit: nothing to recover
+    StoreWindowPlacement(*this, *fRegistry);
     pEvent->accept();
 }
 
@@ -1065,6 +1072,16 @@ void TMainForm::PanelNumberChange()
     SiteFile().SetPanelNumber(number);
     fPanelComms.SetPanelNumber(number);
     ConfigPagesChange();
+}
+
+void TMainForm::PanelNumberEditingFinished()
+{
+    // A number outside 1 to 8 (or no number) never reached the document: the editor shows the panel
+    // addressed again, and says why.
+    if (fPanelNumber->IsValid())
+        return;
+    fPanelNumber->SetValue(fPanelNumber->Value());
+    ShowWidgetError(fPanelNumber, kRangeError);
 }
 
 void TMainForm::SetCodeOK(bool pValue)

@@ -127,6 +127,9 @@ public:
     void ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText);
     void ConfigPagesChange();
     void PanelNumberChange();
+    // Enter in the panel number, or leaving it: a number outside 1 to 8 is refused with "Range Error "
+    // and the editor shows the panel addressed again.
+    void PanelNumberEditingFinished();
 
     int ActivePageIndex() const;
     void SetActivePageIndex(int pIndex);

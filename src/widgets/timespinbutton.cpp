@@ -15,7 +15,6 @@ namespace krn {
 
 namespace {
 
-constexpr const char* kRangeError = "Range Error ";
 constexpr const char* kOverflow = "Arithmetic overflow";
 
 } // namespace

@@ -13,6 +13,9 @@ namespace krn {
 using TWidgetErrorHandler = std::function<void(QWidget* pSource, const std::string& pMessage)>;
 
 void ShowWidgetError(QWidget* pSource, const std::string& pMessage);
+
+// The message of a value typed outside an editor's bounds.
+inline constexpr const char* kRangeError = "Range Error ";
 // Replaces the handler; an empty handler restores the error box. Returns the previous one.
 TWidgetErrorHandler SetWidgetErrorHandler(TWidgetErrorHandler pHandler);
 

@@ -10,10 +10,13 @@
 #include "ui/pages/commentspage.h"
 #include "ui/pages/languagepage.h"
 #include "ui/uitesting.h"
+#include "ui/windowplacement.h"
+#include "widgets/widgettesting.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -94,6 +98,88 @@ TEST_F(MainWindow, PanelNumberRenamesBothButtonsAndAddressesTheLink)
     number->findChild<QLineEdit*>()->setText("9"); // not a panel: nothing follows it
     EXPECT_EQ(Site().PanelNumber(), 4);
     EXPECT_EQ(TextOf(LoadButton()), "Load Zone Configuration From Panel 4");
+}
+
+// A number outside 1 to 8 (or none) typed into the panel number is refused on Enter or on leaving the
+// field: "Range Error ", and the field shows the panel addressed again, as both buttons say. (Typing
+// "12" addresses panel 1 at its first key, as every number typed takes effect at once.)
+TEST_F(MainWindow, APanelNumberOutOfRangeReturnsToTheNumberInUse)
+{
+    const struct {
+        const char* Typed;
+        bool Enter; // else the focus leaves the field
+        int InUse;
+    } cases[] = {{"9", true, 4}, {"0", false, 4}, {"", true, 4}, {"12", false, 1}};
+    testing::TRecordedWidgetErrors errors;
+    Start();
+    Form->SetActivePageIndex(kPageGroupConfig);
+    auto* number = Find<QAbstractSpinBox>("PanelNumber");
+    auto* edit = number->findChild<QLineEdit*>();
+    number->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "4");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(Site().PanelNumber(), 4);
+    EXPECT_TRUE(errors.Messages.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        errors.Messages.clear();
+        number->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, c.Typed);
+        if (c.Enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            Find<QPushButton>("btnLoadFromPanel")->setFocus();
+        EXPECT_EQ(errors.Messages, std::vector<std::string>{"Range Error "});
+        EXPECT_EQ(edit->text(), QString::number(c.InUse));
+        EXPECT_EQ(Site().PanelNumber(), c.InUse);
+        EXPECT_EQ(Form->PanelComms().PanelNumber(), c.InUse);
+        EXPECT_EQ(TextOf(LoadButton()), QStringLiteral("Load Group Config From Panel %1").arg(c.InUse));
+    }
+}
+
+// Edit, "Undo" and "Redo" answer Alt+Backspace and Shift+Alt+Backspace as well as the usual keys.
+TEST_F(MainWindow, UndoAndRedoAnswerTheirKeys)
+{
+    Start();
+    const QList<QKeySequence> undo{QKeySequence(QStringLiteral("Ctrl+Z")),
+                                   QKeySequence(QStringLiteral("Alt+Backspace"))};
+    const QList<QKeySequence> redo{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Shift+Alt+Backspace"))};
+    EXPECT_EQ(Action("EditUndo")->shortcuts(), undo);
+    EXPECT_EQ(Action("EditRedo")->shortcuts(), redo);
+
+    Form->SetActivePageIndex(kPageGroupConfig);
+    Find<QCheckBox>("chkReSound")->click();
+    const bool changed = Site().ReSound_Function();
+    Find<QCheckBox>("chkReSound")->setFocus();
+    QTest::keyClick(Find<QCheckBox>("chkReSound"), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_NE(Site().ReSound_Function(), changed);
+    QTest::keyClick(Find<QCheckBox>("chkReSound"), Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Site().ReSound_Function(), changed);
+}
+
+// The window opens in the middle of the screen the first time, and where it was left after that.
+TEST_F(MainWindow, TheWindowIsCentredAtFirstAndThenKeepsItsPlace)
+{
+    EXPECT_EQ(CentredOn(QRect(0, 0, 1920, 1080), QSize(1000, 700)), QPoint(460, 190));
+    EXPECT_EQ(CentredOn(QRect(100, 30, 1280, 994), QSize(1000, 700)), QPoint(240, 177));
+    EXPECT_EQ(CentredOn(QRect(0, 0, 800, 600), QSize(1135, 700)),
+              QPoint(0, 0)); // larger: the title bar stays reachable
+
+    Start();
+    const QRect screen = Form->screen()->availableGeometry();
+    EXPECT_EQ(Form->pos(), CentredOn(screen, Form->size()));
+    Form->move(screen.left() + 20, screen.top() + 30);
+    Form->resize(Form->size() + QSize(40, 30));
+    const QRect left = Form->geometry();
+    ASSERT_TRUE(Form->close());
+    ASSERT_EQ(Store.Values.count(kWindowPlacementSetting), 1u);
+    Form.reset();
+    Start();
+    EXPECT_EQ(Form->geometry(), left);
 }
 
 TEST_F(MainWindow, EventLogAndCommentsPagesShowTheirOwnButtons)
