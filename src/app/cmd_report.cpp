@@ -4,11 +4,13 @@
 #include "framework/sigerror.h"
 #include "framework/sigtextcodec.h"
 #include "platform/qstringconv.h"
+#include "printer/pagemetrics.h"
 #include "reports/reportoptions.h"
 #include "reports/reportpdf.h"
 #include "site/sitefile.h"
 
 #include <QApplication>
+#include <QPageSize>
 
 #include <array>
 #include <memory>
@@ -22,11 +24,11 @@ namespace {
 
 const char* const kReportUsage =
     "Usage: krntools report FILE.krn -o OUT.pdf [--sections LIST] [--fitted-only]\n"
-    "                       [--order number|type|zone] [--log FILE.log]\n"
+    "                       [--order number|type|zone] [--log FILE.log] [--paper a4|letter]\n"
     "\n"
     "Writes the configuration report of a site document to a PDF file, as the desktop tool's print\n"
-    "options dialog does with \"Export PDF...\": the report's pages at 600 dpi on the default paper size,\n"
-    "then the comments and the event log as pages under their titles. No display is needed.\n"
+    "options dialog does with \"Export PDF...\": the report's pages at 600 dpi, then the comments and the\n"
+    "event log (when they hold anything) as pages under their titles. No display is needed.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE  the PDF file to write (an existing file is replaced once the new one is complete)\n"
@@ -37,6 +39,8 @@ const char* const kReportUsage =
     "  --fitted-only      the loop sections leave out the slots without a device\n"
     "  --order ORDER      the order of the loop sections: number (default), type or zone\n"
     "  --log FILE.log     an event log file (one event per line) for the log section\n"
+    "  --paper SIZE       the paper: a4 or letter (default: the system's default paper size, A4 when\n"
+    "                     it is not known)\n"
     "  --help             show this help and exit\n"
     "\n"
     "Exit status: 0 when the PDF file was written, 1 when the document or the log could not be read or the\n"
@@ -49,6 +53,7 @@ struct TReportCommand {
     bool FittedOnly = false;
     TLoopOrder Order = TLoopOrder::loByNumber;
     std::optional<std::string> Log;
+    std::optional<QPageSize> Paper;
 };
 
 // Sets the sections of a --sections list; false (with the message written) for an unknown one.
@@ -117,7 +122,7 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TReportCommand& c, bool
             continue;
         }
         const char* name = nullptr;
-        for (const char* n : {"-o", "--output", "--sections", "--order", "--log"})
+        for (const char* n : {"-o", "--output", "--sections", "--order", "--log", "--paper"})
             if (IsOption(arg, n))
                 name = n;
         if (!name) {
@@ -140,6 +145,12 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TReportCommand& c, bool
             c.Sections = *value;
         } else if (option == "--log") {
             c.Log = *value;
+        } else if (option == "--paper") {
+            if (*value != "a4" && *value != "letter") {
+                pErr << "krntools report: --paper is a4 or letter\n";
+                return false;
+            }
+            c.Paper = PaperSizeNamed(QString::fromStdString(*value));
         } else if (*value == "number") {
             c.Order = TLoopOrder::loByNumber;
         } else if (*value == "type") {
@@ -248,7 +259,8 @@ int RunReport(const std::vector<std::string>& pArgs, std::ostream& pOut, std::os
              << " is older than 04 00\n";
 
     try {
-        ExportReportPdf(*site, options, logLines, QStringFromPath(c.Output));
+        const QPageSize paper = c.Paper.value_or(DefaultPaperSize());
+        ExportReportPdf(*site, options, logLines, QStringFromPath(c.Output), &paper);
     } catch (const ESigError&) {
         pErr << "krntools report: cannot write '" << c.Output << "'\n";
         return kExitFailure;

@@ -1,5 +1,6 @@
 #include "printer/pagemetrics.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
@@ -36,6 +37,8 @@ TPageMetrics PrinterMetrics(const QPrinter& pPrinter)
     m.PageHeight = qRound(paper.height());
     m.OffsetX = qRound(page.left() - paper.left());
     m.OffsetY = qRound(page.top() - paper.top());
+    m.PrintableWidth = qRound(page.width());
+    m.PrintableHeight = qRound(page.height());
     return m;
 }
 
@@ -46,6 +49,8 @@ TPageMetrics ScreenFallbackMetrics(int pScreenPixelsPerInchX, int pScreenPixelsP
     m.PixelsPerInchY = pScreenPixelsPerInchY;
     m.PageWidth = HalfToEven(pScreenPixelsPerInchY * 17); // × 8.5
     m.PageHeight = pScreenPixelsPerInchY * 11;
+    m.PrintableWidth = m.PageWidth;
+    m.PrintableHeight = m.PageHeight;
     return m;
 }
 
@@ -68,9 +73,51 @@ void ConfigurePdfPrinter(QPrinter& pPrinter)
     pPrinter.setOutputFormat(QPrinter::PdfFormat);
     pPrinter.setResolution(kPdfResolution);
     pPrinter.setFullPage(false);
+    pPrinter.setPageSize(DefaultPaperSize());
     pPrinter.setPageOrientation(QPageLayout::Portrait);
     pPrinter.setPageMargins(QMarginsF(kPdfBorderInches, kPdfBorderInches, kPdfBorderInches, kPdfBorderInches),
                             QPageLayout::Inch);
+}
+
+QPageSize PaperSizeNamed(const QString& pName)
+{
+    static const struct {
+        const char* Name;
+        QPageSize::PageSizeId Id;
+    } kSizes[] = {{"a3", QPageSize::A3},
+                  {"a4", QPageSize::A4},
+                  {"a5", QPageSize::A5},
+                  {"b5", QPageSize::B5},
+                  {"letter", QPageSize::Letter},
+                  {"legal", QPageSize::Legal},
+                  {"executive", QPageSize::Executive}};
+    const QString name = pName.trimmed().toLower();
+    for (const auto& size : kSizes)
+        if (name == QLatin1String(size.Name))
+            return QPageSize(size.Id);
+    return QPageSize();
+}
+
+QPageSize DefaultPaperSize()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid())
+        return printer.defaultPageSize();
+    QString named = qEnvironmentVariable("PAPERSIZE");
+    if (named.trimmed().isEmpty()) {
+        QFile file(QStringLiteral("/etc/papersize"));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            while (!file.atEnd()) {
+                const QString line = QString::fromLatin1(file.readLine()).trimmed();
+                if (!line.isEmpty() && !line.startsWith(u'#')) {
+                    named = line;
+                    break;
+                }
+            }
+        }
+    }
+    const QPageSize size = PaperSizeNamed(named);
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
 }
 
 bool HasInstalledPrinter()

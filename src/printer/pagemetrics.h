@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 
 #include <memory>
 
-class QPageSize;
 class QPrinter;
 
 namespace krn {
@@ -18,6 +18,8 @@ struct TPageMetrics {
     int PageHeight = 0;
     int OffsetX = 0; // the corner of the printable area, from the sheet's corner
     int OffsetY = 0;
+    int PrintableWidth = 0; // the size of the printable area
+    int PrintableHeight = 0;
 
     bool operator==(const TPageMetrics&) const = default;
 };
@@ -37,16 +39,22 @@ TPageMetrics PrinterMetrics(const QPrinter& pPrinter);
 // The metrics of a display as reference device: a device without a physical page (a width of 0) is
 // taken as a US Letter sheet at the screen's resolution (its vertical one, as the screen's single
 // pixels-per-inch figure): 8.5 by 11 inches, the width rounded to the nearest unit with halves to
-// even; no offsets.
+// even; no offsets, the whole sheet printable.
 TPageMetrics ScreenFallbackMetrics(int pScreenPixelsPerInchX, int pScreenPixelsPerInchY);
 
 // The logical resolution of the screen (96 when there is no screen).
 int ScreenPixelsPerInchX();
 int ScreenPixelsPerInchY();
 
-// Makes pPrinter the 600 dpi PDF printer: PDF output, 600 dots per inch, portrait, the border above;
-// the paper size stays as it is.
+// Makes pPrinter the 600 dpi PDF printer: PDF output, 600 dots per inch, portrait, the border above,
+// on the default paper size.
 void ConfigurePdfPrinter(QPrinter& pPrinter);
+
+// The system's default paper size: the default printer's, else the one the system names (the
+// PAPERSIZE variable or /etc/papersize, as the print system reads them), else A4.
+QPageSize DefaultPaperSize();
+// The paper size a name gives ("a4", "letter", in any case); an invalid size for another name.
+QPageSize PaperSizeNamed(const QString& pName);
 
 // Whether the system has at least one printer installed.
 bool HasInstalledPrinter();

@@ -108,9 +108,10 @@ protected:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::TextAntialiasing);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            engine.DrawPageScaled(painter, index, QRectF(rect()));
+            const QRectF target = PageArea(engine.PageMetrics(index));
+            engine.DrawPageScaled(painter, index, target);
             if (fForm.GridShown())
-                DrawGrid(painter, engine.PageMetrics(index));
+                DrawGrid(painter, engine.PageMetrics(index), target);
         }
         drawFrame(&painter);
     }
@@ -132,14 +133,31 @@ protected:
     }
 
 private:
+    // The box is laid out for the sheet of the current page and filled by it. A page on a sheet of
+    // another shape (the next page in the two-page view, turned) keeps its proportions inside it.
+    QRectF PageArea(const TPageMetrics& m) const
+    {
+        const QRectF box(rect());
+        if (m.PageWidth <= 0 || m.PageHeight <= 0 || box.isEmpty())
+            return box;
+        const double page = static_cast<double>(m.PageWidth) / m.PageHeight;
+        if (std::abs(page - box.width() / box.height()) < 0.02 * page)
+            return box;
+        QSizeF size(box.width(), box.width() / page);
+        if (size.height() > box.height())
+            size = QSizeF(box.height() * page, box.height());
+        return QRectF(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
+    }
+
     // An inch grid counted from the sheet's corner, in page units, without lines on the edges.
-    void DrawGrid(QPainter& pPainter, const TPageMetrics& m) const
+    void DrawGrid(QPainter& pPainter, const TPageMetrics& m, const QRectF& pTarget) const
     {
         if (m.PageWidth <= 0 || m.PageHeight <= 0 || m.PixelsPerInchX <= 0 || m.PixelsPerInchY <= 0)
             return;
         pPainter.save();
         pPainter.setRenderHint(QPainter::Antialiasing, false);
-        pPainter.scale(static_cast<double>(width()) / m.PageWidth, static_cast<double>(height()) / m.PageHeight);
+        pPainter.translate(pTarget.topLeft());
+        pPainter.scale(pTarget.width() / m.PageWidth, pTarget.height() / m.PageHeight);
         QPen pen(kGridColour, 0);
         pen.setCosmetic(true);
         pPainter.setPen(pen);
@@ -320,7 +338,7 @@ void TPreviewForm::BuildPageArea(QLayout* pLayout)
     fContainer->setAutoFillBackground(true);
     fContainer->setBackgroundRole(QPalette::Dark); // the button-shadow colour
 
-    const QString hint = QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  Click && "
+    const QString hint = QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  Click & "
                                         "drag with Hand Tool to pan.");
     fPagePanel = new TPageBox(*this, 0, fContainer);
     fPagePanel->setObjectName(QStringLiteral("PagePanel"));
@@ -414,7 +432,9 @@ void TPreviewForm::FormLayout()
 
     const double screen = logicalDpiY();
     const QSize client = fScrollBox->viewport()->size();
-    const TPageMetrics& m = fPrevPrinter->Metrics();
+    // The sheet of the current page (the pages of a document may be turned differently).
+    const TPageMetrics& m =
+        fCurrentPage < fPrevPrinter->PageNumber() ? fPrevPrinter->PageMetrics(fCurrentPage) : fPrevPrinter->Metrics();
     const bool usable = m.PageWidth > 0 && m.PageHeight > 0 && m.PixelsPerInchX > 0 && m.PixelsPerInchY > 0;
     const double sheetWidth = usable ? static_cast<double>(m.PageWidth) / m.PixelsPerInchX : 1.0;
     const double sheetHeight = usable ? static_cast<double>(m.PageHeight) / m.PixelsPerInchY : 1.0;
@@ -461,8 +481,12 @@ void TPreviewForm::GoPage(int k)
         k = std::clamp(k, 0, count - 1);
     else
         k = 0;
+    const bool turned = k < count && fCurrentPage < count &&
+                        fPrevPrinter->PageMetrics(k).PageWidth != fPrevPrinter->PageMetrics(fCurrentPage).PageWidth;
     fCurrentPage = k;
     fCurPageLabel->setText(QStringLiteral("Page %1 of %2").arg(k + 1).arg(count));
+    if (turned)
+        FormLayout();
     RepaintPages();
     SetNavigationButtons();
 }
@@ -559,14 +583,20 @@ void TPreviewForm::PrintClick()
     }
 }
 
+QString ChoosePdfFile(QWidget* pParent, const QString& pSuggested)
+{
+    QString file = QFileDialog::getSaveFileName(pParent, QStringLiteral("Export PDF"), pSuggested,
+                                                QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    return file;
+}
+
 void TPreviewForm::ExportPdfClick()
 {
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), QString(),
-                                                QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    const QString file = ChoosePdfFile(this, fPrevPrinter->PdfFileName());
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".pdf");
     try {
         fPrevPrinter->ExportPdf(file);
     } catch (const std::exception& e) {

@@ -100,4 +100,8 @@ private:
     TPageBox* fPagePanel2 = nullptr;
 };
 
+// Asks for the PDF file to write, suggesting pSuggested; ".pdf" is added to a name without an
+// extension. Empty when cancelled.
+QString ChoosePdfFile(QWidget* pParent, const QString& pSuggested);
+
 } // namespace krn

@@ -4,6 +4,7 @@
 #include "printer/previewform.h"
 
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -42,6 +43,11 @@ private:
 bool UsableMetrics(const TPageMetrics& m)
 {
     return m.PixelsPerInchX > 0 && m.PixelsPerInchY > 0 && m.PageWidth > 0 && m.PageHeight > 0;
+}
+
+QPageLayout::Orientation OrientationOf(const TPageMetrics& m)
+{
+    return m.PageWidth > m.PageHeight ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 // Replays a page picture with one picture unit to one unit of the painter's current coordinates.
@@ -214,11 +220,21 @@ bool TPreviewPrinter::PrintRange(int pStartPage, int pStopPage)
         throw ESigError(kNoPrinterInstalled);
     fMetrics = PrinterMetrics(*fPrinter);
     PrintJob(*fPrinter, pStartPage, pStopPage);
+    // A page of the other orientation may have turned the printer.
+    ApplyOrientation();
     return true;
+}
+
+void TPreviewPrinter::TurnSheet(QPrinter& pPrinter, int pPage) const
+{
+    if (!fUsePrinterOrientation && pPage >= 0 && pPage < PageNumber())
+        pPrinter.setPageOrientation(OrientationOf(PageMetrics(pPage)));
 }
 
 void TPreviewPrinter::PrintJob(QPrinter& pPrinter, int pStartPage, int pStopPage) const
 {
+    // The first sheet is turned to its page before the job starts, every further one before it begins.
+    TurnSheet(pPrinter, std::max(pStartPage, 0));
     QPainter painter;
     if (!painter.begin(&pPrinter))
         throw ESigError("The print job could not be started");
@@ -234,13 +250,13 @@ void TPreviewPrinter::ExportPdf(const QString& pFileName)
         return;
     }
     const THourglass hourglass;
-    // The sheet on which the pages were recorded.
+    // The sheet on which the pages were recorded, upright; each page turns it as it was recorded.
     const TPageMetrics& m = fPages.empty() ? fMetrics : fPages.front()->Metrics;
     std::unique_ptr<QPrinter> pdf;
     if (UsableMetrics(m)) {
-        const QPageSize sheet(QSizeF(static_cast<double>(m.PageWidth) / m.PixelsPerInchX,
-                                     static_cast<double>(m.PageHeight) / m.PixelsPerInchY),
-                              QPageSize::Inch);
+        const double width = static_cast<double>(m.PageWidth) / m.PixelsPerInchX;
+        const double height = static_cast<double>(m.PageHeight) / m.PixelsPerInchY;
+        const QPageSize sheet(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch);
         pdf = NewPdfPrinter(pFileName, &sheet);
     } else {
         pdf = NewPdfPrinter(pFileName);
@@ -251,13 +267,15 @@ void TPreviewPrinter::ExportPdf(const QString& pFileName)
 
 void TPreviewPrinter::ReplayPages(QPainter& pPainter, QPrinter& pPrinter, int pStartPage, int pStopPage) const
 {
-    const TPageMetrics target = PrinterMetrics(pPrinter);
     const int first = std::max(pStartPage, 0);
     const int last = std::min(pStopPage, LastAvailPage() - 1);
     for (int i = first; i <= last; ++i) {
-        if (i > first)
+        if (i > first) {
+            TurnSheet(pPrinter, i);
             pPrinter.newPage();
+        }
         const TPage& page = *fPages[static_cast<std::size_t>(i)];
+        const TPageMetrics target = PrinterMetrics(pPrinter);
         pPainter.save();
         // The painter's origin is the printable area's corner: the picture's origin goes to the sheet's.
         pPainter.translate(-target.OffsetX, -target.OffsetY);

@@ -86,15 +86,17 @@ public:
     // Prints the choice of a confirmed print dialog.
     void PrintChoice(const TPrintChoice& pChoice);
     // Prints the pages pStartPage to pStopPage (zero-based, inclusive) as one print job on the printer,
-    // each at the scale at which it was recorded, its origin on the sheet's physical corner. With
+    // each at the scale at which it was recorded, its origin on the sheet's physical corner, on a sheet
+    // turned as the page was recorded (a document may hold pages of both orientations). With
     // pStopPage below pStartPage the job has no page drawn. A job that cannot start raises its reason.
     bool PrintRange(int pStartPage, int pStopPage);
     // Writes the document to a PDF file: through OnExportPdf when set, else every page to a 600 dpi
-    // PDF of the recorded sheet size. A file that cannot be written raises its reason.
+    // PDF of the recorded sheet size, each page in its orientation. A file that cannot be written
+    // raises its reason.
     void ExportPdf(const QString& pFileName);
 
     // Replays the pages pStartPage to pStopPage on pPainter, which paints on pPrinter, starting a new
-    // sheet between pages: for a client that adds pages of its own to the same job.
+    // sheet between pages, each turned as its page was recorded (unless UsePrinterOrientation).
     void ReplayPages(QPainter& pPainter, QPrinter& pPrinter, int pStartPage, int pStopPage) const;
     // Draws page pIndex scaled (not keeping its proportions) so that its whole sheet fills pTarget.
     void DrawPageScaled(QPainter& pPainter, int pIndex, const QRectF& pTarget) const;
@@ -124,6 +126,9 @@ public:
     // The document name of print jobs.
     const QString& Title() const { return fTitle; }
     void SetTitle(const QString& pValue) { fTitle = pValue; }
+    // The file the preview's "Export PDF..." suggests (none when empty).
+    const QString& PdfFileName() const { return fPdfFileName; }
+    void SetPdfFileName(const QString& pValue) { fPdfFileName = pValue; }
     // The first view of the preview window.
     bool ShowGrid() const { return fShowGrid; }
     void SetShowGrid(bool pValue) { fShowGrid = pValue; }
@@ -149,6 +154,9 @@ private:
     // Starts the canvas of pPage against the printer; false when the printer cannot serve.
     bool StartOnPrinter(TPage& pPage, std::unique_ptr<TPrinterCanvas>& pCanvas);
     void ApplyOrientation();
+    // Turns pPrinter's sheet to the orientation page pPage was recorded in (unless
+    // UsePrinterOrientation).
+    void TurnSheet(QPrinter& pPrinter, int pPage) const;
     void PrintJob(QPrinter& pPrinter, int pStartPage, int pStopPage) const;
 
     std::unique_ptr<QPrinter> fOwnPrinter;
@@ -161,6 +169,7 @@ private:
     TPrinterOrientation fOrientation = TPrinterOrientation::poPortrait;
     bool fUsePrinterOrientation = false;
     QString fTitle;
+    QString fPdfFileName;
     bool fShowGrid = false;
     TZoomOption fZoomOption = TZoomOption::zoFitToPage;
     int fZoomVal = 100;

@@ -8,13 +8,13 @@
 #include "site/sitefile.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +26,19 @@ TLogLines::TLogLines(const std::vector<std::string>& pLines)
 {
     for (const std::string& line : pLines)
         Lines << ToQString(line);
+}
+
+QString SuggestedPdfFile(const TSiteFile& pSite)
+{
+    if (pSite.FileName().empty())
+        return {};
+    const QFileInfo document(QStringFromPath(pSite.FileName()));
+    return document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+QString DocumentTitle(const TSiteFile& pSite)
+{
+    return pSite.FileName().empty() ? QString() : QFileInfo(QStringFromPath(pSite.FileName())).completeBaseName();
 }
 
 TfrmPrint::TfrmPrint(TSiteFile& pSite, TLogLines pLogLines, std::function<bool()> pCodeOK, QWidget* pParent)
@@ -195,14 +208,17 @@ std::unique_ptr<TReports> TfrmPrint::PreviewReport() const
 {
     auto reports = std::make_unique<TReports>(fSite, fPrinter.get());
     reports->SetLogLines(fLogLines);
-    reports->PrintSections(Options());
+    reports->PrintDocument(Options());
     reports->EndDoc();
-    // The preview's "Export PDF..." writes the whole choice, comments and log included.
+    TPreviewPrinter& engine = reports->Engine();
+    engine.SetTitle(DocumentTitle(fSite));
+    engine.SetPdfFileName(SuggestedPdfFile(fSite));
+    // The preview's "Export PDF..." writes the pages it shows, as the dialog's own would.
     const TReportOptions options = Options();
     const QStringList logLines = fLogLines;
     const QPageSize pageSize = fPrinter->pageLayout().pageSize();
     TSiteFile& site = fSite;
-    reports->Engine().SetOnExportPdf([&site, options, logLines, pageSize](const QString& pFileName) {
+    engine.SetOnExportPdf([&site, options, logLines, pageSize](const QString& pFileName) {
         ExportReportPdf(site, options, logLines, pFileName, &pageSize);
     });
     return reports;
@@ -229,6 +245,8 @@ void TfrmPrint::btnPrintClick()
     try {
         TReports reports(fSite, fPrinter.get());
         reports.SetLogLines(fLogLines);
+        reports.SetOnPrintJob(fOnPrintJob);
+        reports.Engine().SetTitle(DocumentTitle(fSite));
         reports.PrintSections(options);
         if (options.Comments)
             reports.PrintComments();
@@ -253,25 +271,30 @@ void TfrmPrint::btnPreviewClick()
 
 void TfrmPrint::btnPropertiesClick()
 {
-    QPageSetupDialog dialog(fPrinter.get(), this);
+    // The system's print dialog chooses the printer and its properties; confirming it only keeps the
+    // choice.
+    QPrintDialog dialog(fPrinter.get(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     dialog.exec();
+    // The report's units stay those of a 600 dpi printer, whichever printer was chosen.
+    fPrinter->setResolution(kReportResolution);
 }
 
 void TfrmPrint::btnExportPdfClick()
 {
     if (!CodeOK())
         return;
-    QString suggested;
-    if (!fSite.FileName().empty()) {
-        const QFileInfo document(QStringFromPath(fSite.FileName()));
-        suggested = document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
-    }
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), suggested,
-                                                QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    const QString file = ChoosePdfFile(this, SuggestedPdfFile(fSite));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".pdf");
     QString error;
     if (!ExportPdf(file, &error)) {
         ShowError(QStringLiteral("Export PDF"), error.toUtf8().constData());
@@ -313,9 +336,10 @@ std::unique_ptr<QDialog> NewPreviewForScreenshot(TSiteFile& pSite, TZoomOption p
     report->Reports = std::make_unique<TReports>(pSite, report->Printer.get());
     TReportOptions options;
     ApplyFirmwareGates(options, pSite);
-    report->Reports->PrintSections(options);
+    report->Reports->PrintDocument(options);
     report->Reports->EndDoc();
     TPreviewPrinter& engine = report->Reports->Engine();
+    engine.SetPdfFileName(SuggestedPdfFile(pSite));
     engine.SetZoomOption(pZoom);
     engine.SetShowGrid(pGrid);
     std::unique_ptr<TPreviewForm> form = engine.GetPreviewForm();

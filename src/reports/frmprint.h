@@ -2,6 +2,7 @@
 
 #include "printer/previewprinter.h"
 #include "reports/reportoptions.h"
+#include "reports/reports.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -20,7 +21,6 @@ class QRadioButton;
 
 namespace krn {
 
-class TReports;
 class TSiteFile;
 
 // The lines of the event log view, given as Qt text or in the configuration's Windows-1252 text.
@@ -67,11 +67,13 @@ public:
     void btnPropertiesClick();
     void btnExportPdfClick();
 
-    // The report of the chosen sections (without the comments and the log) recorded against the
-    // printer, its document ended: what "Print Preview" shows.
+    // The report of the chosen sections, the comments and the log as a PDF file holds them, recorded
+    // against the printer, its document ended: what "Print Preview" shows.
     std::unique_ptr<TReports> PreviewReport() const;
     // Writes the chosen sections to a PDF file; false with the reason in pError when it cannot.
     bool ExportPdf(const QString& pFileName, QString* pError = nullptr) const;
+    // Raised as each job of "Print" (the report, the comments, the log) is about to start.
+    void SetOnPrintJob(TReportJobEvent pHandler) { fOnPrintJob = std::move(pHandler); }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -87,6 +89,7 @@ private:
     QStringList fLogLines;
     std::function<bool()> fCodeOK;
     std::unique_ptr<QPrinter> fPrinter;
+    TReportJobEvent fOnPrintJob;
 
     QCheckBox* fChkPrintSite = nullptr;
     QCheckBox* fChkPrintLoop = nullptr;
@@ -105,6 +108,12 @@ private:
     QCheckBox* fChkComments = nullptr;
     QCheckBox* fChkPrintLog = nullptr;
 };
+
+// The PDF file "Export PDF..." suggests for pSite: the document's name with ".pdf", beside it (nothing
+// for a document without a file).
+QString SuggestedPdfFile(const TSiteFile& pSite);
+// The document name of the report's print jobs: the document's name without folder and extension.
+QString DocumentTitle(const TSiteFile& pSite);
 
 // For the screenshots of the desktop tool, without a main window: the print options dialog for pSite
 // (access codes taken as acceptable; the firmware gates apply when it is shown), and the preview window

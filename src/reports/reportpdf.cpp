@@ -3,12 +3,10 @@
 #include "framework/sigerror.h"
 #include "printer/pagemetrics.h"
 #include "reports/reports.h"
-#include "reports/textpages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
 
@@ -23,36 +21,6 @@ std::string CannotWrite(const QString& pFileName)
     return ("Cannot write the PDF file '" + QDir::toNativeSeparators(pFileName) + "'").toStdString();
 }
 
-// The parts of the PDF file after one another on the printer's pages: the first part begins the job,
-// every further one a new sheet, each in its own orientation.
-class TPdfParts {
-public:
-    TPdfParts(QPrinter& pPrinter, const QString& pFileName) : fPrinter(pPrinter), fFileName(pFileName) {}
-
-    QPainter& Begin(QPageLayout::Orientation pOrientation)
-    {
-        fPrinter.setPageOrientation(pOrientation);
-        if (fPainter.isActive()) {
-            fPrinter.newPage();
-        } else if (!fPainter.begin(&fPrinter)) {
-            throw ESigError(CannotWrite(fFileName));
-        }
-        return fPainter;
-    }
-    void End()
-    {
-        if (!fPainter.isActive())
-            Begin(QPageLayout::Portrait); // an empty report is a blank page
-        if (!fPainter.end())
-            throw ESigError(CannotWrite(fFileName));
-    }
-
-private:
-    QPrinter& fPrinter;
-    QString fFileName;
-    QPainter fPainter;
-};
-
 } // namespace
 
 void ExportReportPdf(const TSiteFile& pSite, const TReportOptions& pOptions, const QStringList& pLogLines,
@@ -65,24 +33,22 @@ void ExportReportPdf(const TSiteFile& pSite, const TReportOptions& pOptions, con
     temporary.close();
 
     {
-        const std::unique_ptr<QPrinter> pdf = NewPdfPrinter(temporary.fileName(), pPageSize);
-        pdf->setDocName(target.completeBaseName());
+        // Recorded against the 600 dpi PDF printer of the paper size, then written as the preview
+        // shows it.
+        const std::unique_ptr<QPrinter> pdf = NewPdfPrinter(QString(), pPageSize);
         TReports reports(pSite, pdf.get());
         if (pNow.isValid())
             reports.SetNow(pNow);
-        reports.PrintSections(pOptions);
+        reports.SetLogLines(pLogLines);
+        reports.PrintDocument(pOptions);
         reports.EndDoc();
-
-        TPdfParts parts(*pdf, pFileName);
         TPreviewPrinter& engine = reports.Engine();
-        if (engine.PageNumber() > 0)
-            engine.ReplayPages(parts.Begin(QPageLayout::Portrait), *pdf, 0, engine.PageNumber() - 1);
-        if (pOptions.Comments)
-            DrawTextPages(parts.Begin(QPageLayout::Portrait), *pdf, TReports::CommentLines(pSite), CommentsStyle(),
-                          QLatin1String(kCommentsTitle));
-        if (pOptions.Log)
-            DrawTextPages(parts.Begin(QPageLayout::Landscape), *pdf, pLogLines, LogStyle(), QLatin1String(kLogTitle));
-        parts.End();
+        engine.SetTitle(target.completeBaseName());
+        try {
+            engine.ExportPdf(temporary.fileName());
+        } catch (const ESigError&) {
+            throw ESigError(CannotWrite(pFileName));
+        }
     }
 
     // The file keeps the permissions of the one it replaces; a new one gets the usual ones of a document.

@@ -9,6 +9,7 @@
 #include "site/cecodec.h"
 #include "site/sitefile.h"
 
+#include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -23,11 +24,15 @@ constexpr int kTableIndent = 60;          // tables start this far right of the 
 constexpr int kFooterHeight = 300;        // the footer box
 constexpr int kFooterBottom = 150;        // from the sheet's bottom to the footer box
 constexpr int kFooterSide = 150;          // from the sheet's sides to the footer box
+constexpr int kPageCellShare = 30;        // per cent of the footer's width, centred on the page
 constexpr int kCellPadding = 20;          // between a cell's border and its text
 constexpr int kSiteValueColumn = 20;      // steps from a site box's labels to their values
 constexpr int kSiteHalfValueColumn = 10;  // the same in the two boxes side by side, at least
 constexpr int kBoxGap = 60;               // between the two boxes side by side
 constexpr double kUpperBoxesShare = 0.42; // of the body's height, for the two upper site boxes
+// A site value or a footer text too wide for its place shrinks to this share of its size before it
+// wraps onto a second line.
+constexpr double kShrinkBeforeWrap = 0.7;
 
 // Titles, tables and the site page are all set in one face.
 const QString kReportFont = QStringLiteral("Times New Roman");
@@ -96,20 +101,33 @@ void TReports::DrawTitle()
     fY = TopMargin() + 2 * fLineHeight;
 }
 
+QRect TReports::FooterBox() const
+{
+    // Inside the printable area also where the printer's border is wider than the footer's.
+    const int left = std::max(kFooterSide, LeftMargin());
+    const int right = std::min(fEngine.PageWidth() - kFooterSide, RightLimit());
+    const int bottom = std::min(fEngine.PageHeight() - kFooterBottom, PrintableBottom());
+    return QRect(QPoint(left, bottom - kFooterHeight), QPoint(right, bottom));
+}
+
 void TReports::Footer()
 {
     ++fFooters;
     SetTableFont();
     TPrinterCanvas& canvas = Canvas();
-    const int left = kFooterSide;
-    const int right = fEngine.PageWidth() - kFooterSide;
-    const int bottom = fEngine.PageHeight() - kFooterBottom;
-    const int top = bottom - kFooterHeight;
+    const QRect box = FooterBox();
+    const int left = box.left();
+    const int right = box.right();
+    const int top = box.top();
+    const int bottom = box.bottom();
     canvas.Rectangle(left, top, right, bottom);
 
-    // Service number, page, time and date, in cells separated by vertical lines.
-    const int width = right - left;
-    const int edges[] = {left, left + width * 40 / 100, left + width * 70 / 100, left + width * 85 / 100, right};
+    // Service number, page, time and date, in cells separated by vertical lines; the page's cell is
+    // centred on the sheet.
+    const int centre = fEngine.PageWidth() / 2;
+    const int pageHalf = (right - left) * kPageCellShare / 200;
+    const int timeRight = (centre + pageHalf + right) / 2;
+    const int edges[] = {left, centre - pageHalf, centre + pageHalf, timeRight, right};
     const QString texts[] = {
         QStringLiteral("Service Number : ") + Q(fSite.EngineerNo()),
         QStringLiteral("Page ") + QString::number(fFooters),
@@ -118,14 +136,17 @@ void TReports::Footer()
                                  std::chrono::month(static_cast<unsigned>(fNow.date().month())),
                                  std::chrono::day(static_cast<unsigned>(fNow.date().day()))))),
     };
-    const int textTop = top + (kFooterHeight - canvas.TextHeight()) / 2;
+    const int lineHeight = canvas.TextHeight();
     for (int c = 0; c < 4; ++c) {
         if (c > 0)
             canvas.Line(edges[c], top, edges[c], bottom);
-        const int room = edges[c + 1] - edges[c] - 2 * kCellPadding;
-        const int x = c == 0 ? edges[c] + 2 * kCellPadding
-                             : edges[c] + (edges[c + 1] - edges[c] - std::min(canvas.TextWidth(texts[c]), room)) / 2;
-        canvas.TextOutFitted(x, textTop, texts[c], room);
+        // The service number stands further in from the box's side.
+        const int indent = c == 0 ? 2 * kCellPadding : kCellPadding;
+        const int room = edges[c + 1] - edges[c] - indent - kCellPadding;
+        const TFittedText text = canvas.FitText(texts[c], room, kShrinkBeforeWrap);
+        const int lines = std::max(1, static_cast<int>(text.Lines.size()));
+        const int textTop = top + (kFooterHeight - lines * lineHeight) / 2;
+        canvas.TextOut(edges[c] + indent, textTop, text, lineHeight, c == 0 ? 0 : room);
     }
 }
 
@@ -139,7 +160,7 @@ void TReports::EndSection()
 int TReports::ColumnLeft(int pColumn) const
 {
     const std::vector<int>& steps = fTable->Steps;
-    return TableLeft() + kStep * std::accumulate(steps.begin(), steps.begin() + pColumn, 0);
+    return TableLeft() + fStep * std::accumulate(steps.begin(), steps.begin() + pColumn, 0);
 }
 
 int TReports::TableWidth() const
@@ -152,6 +173,9 @@ void TReports::BeginTable(const TTable& pTable)
     fTable = nullptr;
     NeedRows(static_cast<int>(pTable.Headings.size()) + 1);
     fTable = &pTable;
+    // A table wider than the printable area gets a narrower step.
+    const int steps = std::max(1, std::accumulate(pTable.Steps.begin(), pTable.Steps.end(), 0));
+    fStep = std::clamp((RightLimit() - TableLeft()) / steps, 1, kStep);
     fTableTop = fY - fLineHeight / 6;
     DrawHeadings();
 }
@@ -193,11 +217,8 @@ void TReports::Row(const TRow& pCells, bool pHeading)
         const int right = ColumnLeft(std::min(column + std::max(cell.Span, 1), columns));
         if (column > 0)
             canvas.Line(left, bandTop, left, bandBottom);
-        const int room = right - left - 2 * kCellPadding;
         const bool centre = pHeading || fTable->Align[static_cast<std::size_t>(column)] == TAlign::alCentre;
-        const int x =
-            centre ? left + (right - left - std::min(canvas.TextWidth(cell.Text), room)) / 2 : left + kCellPadding;
-        canvas.TextOutFitted(x, textTop, cell.Text, room);
+        CellText(left, right, textTop, cell.Text, centre);
         column += std::max(cell.Span, 1);
     }
     // Cells not given are empty; their separators still stand.
@@ -206,6 +227,17 @@ void TReports::Row(const TRow& pCells, bool pHeading)
             canvas.Line(ColumnLeft(column), bandTop, ColumnLeft(column), bandBottom);
     canvas.Line(TableLeft(), bandBottom, TableLeft() + TableWidth(), bandBottom);
     fY += fLineHeight;
+}
+
+void TReports::CellText(int pLeft, int pRight, int pTextTop, const QString& pText, bool pCentre)
+{
+    TPrinterCanvas& canvas = Canvas();
+    const int room = pRight - pLeft - 2 * kCellPadding;
+    if (!pCentre) {
+        canvas.TextOutFitted(pLeft + kCellPadding, pTextTop, pText, room);
+        return;
+    }
+    canvas.TextOut(pLeft + kCellPadding, pTextTop, canvas.FitLine(pText, room), 0, room);
 }
 
 void TReports::CloseTable()
@@ -221,24 +253,38 @@ void TReports::EndTable()
 
 // ---- site page -------------------------------------------------------------------------------------------
 
-void TReports::SiteBox(int pLeft, int pTop, int pRight, int pBottom, const std::vector<TSiteLine>& pLines,
-                       int pValueOffset)
+void TReports::FitSiteBox(TSiteBox& pBox)
+{
+    const int valueX = pBox.Left + kTableIndent + pBox.ValueOffset;
+    const int room = pBox.Right - kTableIndent - valueX;
+    SetSiteFont(false);
+    pBox.Values.clear();
+    pBox.LineCount = 0;
+    for (const TSiteLine& line : pBox.Lines) {
+        pBox.Values.push_back(Canvas().FitText(Q(line.Value), room, kShrinkBeforeWrap));
+        pBox.LineCount += std::max(1, static_cast<int>(pBox.Values.back().Lines.size()));
+    }
+}
+
+void TReports::DrawSiteBox(const TSiteBox& pBox, int pTop, int pBottom)
 {
     TPrinterCanvas& canvas = Canvas();
-    canvas.Rectangle(pLeft, pTop, pRight, pBottom);
-    const int labelX = pLeft + kTableIndent;
-    const int valueX = labelX + pValueOffset;
+    canvas.Rectangle(pBox.Left, pTop, pBox.Right, pBottom);
+    const int labelX = pBox.Left + kTableIndent;
+    const int valueX = labelX + pBox.ValueOffset;
     int y = pTop + fLineHeight / 2;
-    for (const TSiteLine& line : pLines) {
+    for (std::size_t i = 0; i < pBox.Lines.size(); ++i) {
+        const TSiteLine& line = pBox.Lines[i];
+        const TFittedText& value = pBox.Values[i];
         if (!line.Label.empty()) {
             SetSiteFont(true);
-            canvas.TextOutFitted(labelX, y, Q(line.Label), pRight - kTableIndent - labelX);
+            // A label without a value may use the whole width (the switches).
+            const int labelRight = value.Lines.isEmpty() ? pBox.Right - kTableIndent : valueX - kTableIndent / 2;
+            canvas.TextOutFitted(labelX, y, Q(line.Label), labelRight - labelX);
         }
-        if (!line.Value.empty()) {
-            SetSiteFont(false);
-            canvas.TextOutFitted(valueX, y, Q(line.Value), pRight - kTableIndent - valueX);
-        }
-        y += fLineHeight;
+        SetSiteFont(false);
+        canvas.TextOut(valueX, y, value, fLineHeight);
+        y += fLineHeight * std::max(1, static_cast<int>(value.Lines.size()));
     }
 }
 
@@ -295,21 +341,35 @@ void TReports::PrintReportHeader()
         panel.push_back({"Detector Confirmation Delay", IntToStr(s.Detector_Delay())});
     }
 
-    // The two upper boxes side by side, the third below them across the page.
-    const int left = LeftMargin();
-    const int right = fEngine.PageWidth() - LeftMargin();
+    // The two upper boxes side by side, the third below them across the page, all between the
+    // footer's edges and clear of it. The upper boxes take their share of the height, or what their
+    // lines need, as long as the third keeps room for its own.
+    const QRect footer = FooterBox();
+    const int left = footer.left();
+    const int right = footer.right();
     const int middle = (left + right) / 2;
     const int top = fY - fLineHeight / 2;
-    const int upperBottom = top + static_cast<int>((BottomLimit() - top) * kUpperBoxesShare);
+    const int bottom = footer.top() - fLineHeight / 2;
     SetSiteFont(true);
     int widest = 0;
     for (const std::vector<TSiteLine>* box : {&client, &installer})
         for (const TSiteLine& line : *box)
             widest = std::max(widest, Canvas().TextWidth(Q(line.Label)));
     const int halfOffset = std::max(kSiteHalfValueColumn * kStep, widest + kStep);
-    SiteBox(left, top, middle - kBoxGap / 2, upperBottom, client, halfOffset);
-    SiteBox(middle + kBoxGap / 2, top, right, upperBottom, installer, halfOffset);
-    SiteBox(left, upperBottom + fLineHeight / 2, right, BottomLimit(), panel, kSiteValueColumn * kStep);
+    TSiteBox clientBox{client, left, middle - kBoxGap / 2, halfOffset, {}, 0};
+    TSiteBox installerBox{installer, middle + kBoxGap / 2, right, halfOffset, {}, 0};
+    TSiteBox panelBox{panel, left, right, kSiteValueColumn * kStep, {}, 0};
+    for (TSiteBox* box : {&clientBox, &installerBox, &panelBox})
+        FitSiteBox(*box);
+    // A box needs its lines and half a line above and below them.
+    const auto needed = [this](int pLines) { return (pLines + 1) * fLineHeight; };
+    const int upperNeeded = needed(std::max(clientBox.LineCount, installerBox.LineCount));
+    const int lowerNeeded = needed(panelBox.LineCount);
+    const int share = static_cast<int>((bottom - top) * kUpperBoxesShare);
+    const int upperBottom = top + std::max(upperNeeded, std::min(share, bottom - top - fLineHeight / 2 - lowerNeeded));
+    DrawSiteBox(clientBox, top, upperBottom);
+    DrawSiteBox(installerBox, top, upperBottom);
+    DrawSiteBox(panelBox, upperBottom + fLineHeight / 2, bottom);
     EndSection();
 }
 
@@ -588,19 +648,84 @@ void TReports::PrintSections(const TReportOptions& pOptions)
 
 // ---- output ------------------------------------------------------------------------------------------------
 
+void TReports::PrintDocument(const TReportOptions& pOptions)
+{
+    PrintSections(pOptions);
+    if (pOptions.Comments)
+        PrintCommentsPages();
+    if (pOptions.Log)
+        PrintLogPages();
+}
+
+void TReports::PrintTextPages(const QStringList& pLines, const TTextPagesStyle& pStyle, const QString& pTitle,
+                              TPrinterOrientation pOrientation)
+{
+    if (!HasText(pLines))
+        return;
+    fEngine.SetOrientation(pOrientation);
+    // The first page of the document was started before its orientation was known: it starts again.
+    if (fFirstSection)
+        fEngine.BeginDoc();
+    else
+        fEngine.NewPage();
+    fFirstSection = false;
+    const TPageMetrics& m = fEngine.Metrics();
+    const TTextPages pages(pLines, pStyle, pTitle, m.PixelsPerInchY, QSizeF(m.PrintableWidth, m.PrintableHeight));
+    for (int p = 0; p < pages.PageCount(); ++p) {
+        if (p > 0)
+            fEngine.NewPage();
+        QPainter& painter = Canvas().Painter();
+        painter.save();
+        painter.translate(LeftMargin(), TopMargin());
+        pages.DrawPage(painter, p);
+        painter.restore();
+    }
+    fEngine.SetOrientation(TPrinterOrientation::poPortrait);
+}
+
+void TReports::PrintCommentsPages()
+{
+    PrintTextPages(CommentLines(fSite), CommentsStyle(), QLatin1String(kCommentsTitle),
+                   TPrinterOrientation::poPortrait);
+}
+
+void TReports::PrintLogPages()
+{
+    PrintTextPages(fLogLines, LogStyle(), QLatin1String(kLogTitle), TPrinterOrientation::poLandscape);
+}
+
+void TReports::SetOnPrintJob(TReportJobEvent pHandler)
+{
+    fOnPrintJob = std::move(pHandler);
+    if (!fOnPrintJob) {
+        fEngine.SetOnPrintJob({});
+        return;
+    }
+    fEngine.SetOnPrintJob([this](QPrinter& pPrinter, int, int) { fOnPrintJob(pPrinter, pPrinter.docName()); });
+}
+
 void TReports::PrintComments()
 {
     if (!fPrinter)
         throw ESigError(kNoPrinterInstalled);
-    PrintTextJob(*fPrinter, QLatin1String(kCommentsTitle), CommentLines(fSite), CommentsStyle());
+    const QStringList lines = CommentLines(fSite);
+    if (!HasText(lines))
+        return;
+    if (fOnPrintJob)
+        fOnPrintJob(*fPrinter, QLatin1String(kCommentsTitle));
+    PrintTextJob(*fPrinter, QLatin1String(kCommentsTitle), lines, CommentsStyle());
 }
 
 void TReports::PrintLog()
 {
     if (!fPrinter)
         throw ESigError(kNoPrinterInstalled);
+    if (!HasText(fLogLines))
+        return;
     fPrinter->setPageOrientation(QPageLayout::Landscape);
     try {
+        if (fOnPrintJob)
+            fOnPrintJob(*fPrinter, QLatin1String(kLogTitle));
         PrintTextJob(*fPrinter, QLatin1String(kLogTitle), fLogLines, LogStyle());
     } catch (...) {
         fPrinter->setPageOrientation(QPageLayout::Portrait);

@@ -3,11 +3,11 @@
 #include "framework/sigerror.h"
 #include "printer/pagemetrics.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextCursor>
-#include <QTextDocument>
+
+#include <cmath>
 
 namespace krn {
 
@@ -16,6 +16,14 @@ namespace {
 // The white space around the text inside the printable area.
 constexpr double kTextMarginInches = 0.5;
 constexpr double kHeadingPoints = 14;
+
+// A font of pPoints at the resolution of the pages: the document lays out in their device units.
+QFont PageFont(const QString& pName, double pPoints, int pPixelsPerInch)
+{
+    QFont font(pName);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pPoints * pPixelsPerInch / 72.0))));
+    return font;
+}
 
 } // namespace
 
@@ -29,45 +37,43 @@ TTextPagesStyle LogStyle()
     return {QStringLiteral("Courier New"), 10};
 }
 
-void DrawTextPages(QPainter& pPainter, QPrinter& pPrinter, const QStringList& pLines, const TTextPagesStyle& pStyle,
-                   const QString& pHeading)
+bool HasText(const QStringList& pLines)
 {
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(&pPrinter);
-    QFont font(pStyle.FontName);
-    font.setPointSizeF(pStyle.PointSize);
-    document.setDefaultFont(font);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    // With the printer as its paint device the document lays out in printer dots; the margins are
-    // kept by the drawing, outside the document.
-    const QSizeF printable = pPrinter.pageRect(QPrinter::DevicePixel).size();
-    const QPointF margin(kTextMarginInches * pPrinter.logicalDpiX(), kTextMarginInches * pPrinter.logicalDpiY());
-    const QSizeF page(printable.width() - 2 * margin.x(), printable.height() - 2 * margin.y());
-    document.setDocumentMargin(0);
-    document.setPageSize(page);
+    return std::any_of(pLines.begin(), pLines.end(), [](const QString& pLine) { return !pLine.trimmed().isEmpty(); });
+}
 
-    QTextCursor cursor(&document);
+TTextPages::TTextPages(const QStringList& pLines, const TTextPagesStyle& pStyle, const QString& pHeading,
+                       int pPixelsPerInch, const QSizeF& pPrintable)
+    : fMargin(kTextMarginInches * pPixelsPerInch, kTextMarginInches * pPixelsPerInch),
+      fPage(pPrintable.width() - 2 * fMargin.width(), pPrintable.height() - 2 * fMargin.height())
+{
+    fDocument.setDefaultFont(PageFont(pStyle.FontName, pStyle.PointSize, pPixelsPerInch));
+    QTextOption option = fDocument.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    fDocument.setDefaultTextOption(option);
+    // The margins are kept by the drawing, outside the document.
+    fDocument.setDocumentMargin(0);
+    fDocument.setPageSize(fPage);
+
+    QTextCursor cursor(&fDocument);
     if (!pHeading.isEmpty()) {
         QTextCharFormat heading;
-        heading.setFontPointSize(kHeadingPoints);
-        heading.setFontWeight(QFont::Bold);
+        QFont font = PageFont(pStyle.FontName, kHeadingPoints, pPixelsPerInch);
+        font.setBold(true);
+        heading.setFont(font);
         cursor.insertText(pHeading, heading);
         cursor.insertBlock();
         cursor.insertBlock();
     }
     cursor.insertText(pLines.join(QLatin1Char('\n')), QTextCharFormat());
+}
 
-    const int pages = document.pageCount();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0)
-            pPrinter.newPage();
-        pPainter.save();
-        pPainter.translate(margin.x(), margin.y() - p * page.height());
-        document.drawContents(&pPainter, QRectF(QPointF(0, p * page.height()), page));
-        pPainter.restore();
-    }
+void TTextPages::DrawPage(QPainter& pPainter, int pIndex) const
+{
+    pPainter.save();
+    pPainter.translate(fMargin.width(), fMargin.height() - pIndex * fPage.height());
+    fDocument.drawContents(&pPainter, QRectF(QPointF(0, pIndex * fPage.height()), fPage));
+    pPainter.restore();
 }
 
 void PrintTextJob(QPrinter& pPrinter, const QString& pTitle, const QStringList& pLines, const TTextPagesStyle& pStyle)
@@ -75,10 +81,17 @@ void PrintTextJob(QPrinter& pPrinter, const QString& pTitle, const QStringList& 
     if (!PrinterCanPrint(pPrinter))
         throw ESigError(kNoPrinterInstalled);
     pPrinter.setDocName(pTitle);
+    const TPageMetrics metrics = PrinterMetrics(pPrinter);
+    const TTextPages pages(pLines, pStyle, QString(), metrics.PixelsPerInchY,
+                           QSizeF(metrics.PrintableWidth, metrics.PrintableHeight));
     QPainter painter;
     if (!painter.begin(&pPrinter))
         throw ESigError("The print job could not be started");
-    DrawTextPages(painter, pPrinter, pLines, pStyle);
+    for (int p = 0; p < pages.PageCount(); ++p) {
+        if (p > 0)
+            pPrinter.newPage();
+        pages.DrawPage(painter, p);
+    }
     if (!painter.end())
         throw ESigError("The print job could not be completed");
 }

@@ -1,16 +1,18 @@
 // The preview window: its controls, page navigation, the views and the zoom and hand tools.
 #include "printer/gopageform.h"
+#include "printer/pagemetrics.h"
 #include "printer/previewform.h"
 #include "printer/previewprinter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -108,7 +110,7 @@ TEST_F(PreviewForm, EveryControlHasItsNameCaptionAndHint)
     EXPECT_EQ(Find<QLabel>("ZoomLabel")->toolTip(), QStringLiteral("Displays the Current Zoom Level (100% = normal)"));
     EXPECT_EQ(Find<QLabel>("HintLabel")->toolTip(), QStringLiteral("Displays Help for the object beneath the mouse"));
     EXPECT_EQ(Page()->toolTip(), QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  "
-                                                "Click && drag with Hand Tool to pan."));
+                                                "Click & drag with Hand Tool to pan."));
     QStringList zooms;
     QComboBox* zoomBox = Find<QComboBox>("ZoomBox");
     for (int i = 0; i < zoomBox->count(); ++i)
@@ -127,9 +129,12 @@ TEST_F(PreviewForm, EveryControlHasItsNameCaptionAndHint)
 TEST_F(PreviewForm, HintsOfTheControlsShowInTheStatusBar)
 {
     Open(1);
-    QStatusTipEvent tip(QStringLiteral("Turns Grid On/Off"));
-    QApplication::sendEvent(Button("GridBut"), &tip);
-    EXPECT_EQ(Label("HintLabel"), QStringLiteral("Turns Grid On/Off"));
+    // The mouse over a control brings its own tip to the status bar.
+    for (QWidget* control : std::initializer_list<QWidget*>{Button("GridBut"), Page(), Button("NextPageSpeed")}) {
+        QTest::mouseMove(control, control->rect().center());
+        EXPECT_EQ(Label("HintLabel"), control->statusTip()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(Label("HintLabel"), QStringLiteral("Advance to Next Page in Document"));
 }
 
 TEST_F(PreviewForm, AnEmptyDocumentShowsNoPageAndOffersNoNavigation)
@@ -218,6 +223,45 @@ TEST_F(PreviewForm, PageBoxesHaveTheSizeOfTheSheetAtTheZoom)
     EXPECT_TRUE(Button("FitWidthBut")->isChecked());
     EXPECT_FALSE(Button("FitPageBut")->isChecked());
     EXPECT_NEAR(Page()->width(), Find<QScrollArea>("ScrollBox")->viewport()->width() - 20, 1);
+}
+
+TEST_F(PreviewForm, APageOnATurnedSheetIsShownTurned)
+{
+    const std::unique_ptr<QPrinter> pdf = NewPdfPrinter(QString());
+    fEngine = std::make_unique<TPreviewPrinter>(pdf.get());
+    fEngine->BeginDoc();
+    fEngine->Canvas().TextOut(100, 100, QStringLiteral("Upright"));
+    fEngine->SetOrientation(TPrinterOrientation::poLandscape);
+    fEngine->NewPage();
+    fEngine->Canvas().TextOut(100, 100, QStringLiteral("Turned"));
+    fEngine->EndDoc();
+    fForm = fEngine->GetPreviewForm();
+    fForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fForm.get()));
+    Choose(QStringLiteral("100%"));
+    EXPECT_LT(Page()->width(), Page()->height());
+    QTest::mouseClick(Button("NextPageBut"), Qt::LeftButton);
+    EXPECT_GT(Page()->width(), Page()->height());
+    EXPECT_EQ(Page()->width(), fForm->logicalDpiX() * fEngine->PageMetrics(1).PageWidth / 600);
+    QTest::mouseClick(Button("PrevPageBut"), Qt::LeftButton);
+    EXPECT_LT(Page()->width(), Page()->height());
+    fForm.reset();
+    fEngine.reset();
+}
+
+TEST_F(PreviewForm, ExportSuggestsTheEnginesPdfFile)
+{
+    Open(1);
+    fEngine->SetPdfFileName(QStringLiteral("/tmp/North Works.pdf"));
+    QString suggested;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            suggested = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(Button("ExportPdfBut"), Qt::LeftButton);
+    EXPECT_EQ(suggested, QStringLiteral("/tmp/North Works.pdf"));
 }
 
 // Whether a page box shows nothing but white inside its border.

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +149,7 @@ TEST(PageMetrics, TheScreenFallbackIsALetterSheetAtScreenResolution)
     // 8.5 × 97 = 824.5 and 8.5 × 99 = 841.5: halves go to the even neighbour.
     for (const TCase c : {TCase{96, 816, 1056}, TCase{120, 1020, 1320}, TCase{97, 824, 1067}, TCase{99, 842, 1089}}) {
         const TPageMetrics m = ScreenFallbackMetrics(c.Ppi, c.Ppi);
-        EXPECT_EQ(m, (TPageMetrics{c.Ppi, c.Ppi, c.Width, c.Height, 0, 0})) << c.Ppi;
+        EXPECT_EQ(m, (TPageMetrics{c.Ppi, c.Ppi, c.Width, c.Height, 0, 0, c.Width, c.Height})) << c.Ppi;
     }
 }
 
@@ -180,6 +182,8 @@ TEST(PageMetrics, ThePdfPrinterIs600DotsPerInchOnItsSheetWithASixthOfAnInchBorde
         EXPECT_NEAR(engine.PageHeight(), points.height() / 72 * 600, 1.0);
         EXPECT_EQ(engine.OffsetX(), 100);
         EXPECT_EQ(engine.OffsetY(), 100);
+        EXPECT_EQ(engine.Metrics().PrintableWidth, engine.PageWidth() - 200);
+        EXPECT_EQ(engine.Metrics().PrintableHeight, engine.PageHeight() - 200);
         engine.EndDoc();
     }
 }
@@ -302,6 +306,93 @@ TEST(Replay, ThePicturesOriginIsTheSheetsCornerAtAnyPrinterResolution)
         EXPECT_NEAR(box->YMin, 144.0, 3.0) << name;
         EXPECT_NEAR(box->YMax - box->YMin, 12 * 1.15, 3.0) << name; // 12 points on paper
     }
+}
+
+TEST(Replay, PagesOfEitherOrientationGoOnASheetTurnedAsTheyWereRecorded)
+{
+    TPdfScratchDir dir;
+    const QPageSize a4(QPageSize::A4);
+    std::unique_ptr<QPrinter> pdf = NewPdfPrinter(dir.FileName("printed.pdf"), &a4);
+    TPreviewPrinter engine(pdf.get());
+    engine.BeginDoc();
+    Write(engine, QStringLiteral("Upright"));
+    engine.SetOrientation(TPrinterOrientation::poLandscape);
+    engine.NewPage();
+    Write(engine, QStringLiteral("Turned"));
+    engine.SetOrientation(TPrinterOrientation::poPortrait);
+    engine.NewPage();
+    Write(engine, QStringLiteral("Upright again"));
+    engine.EndDoc();
+    ASSERT_GT(engine.PageMetrics(1).PageWidth, engine.PageMetrics(1).PageHeight);
+
+    ASSERT_TRUE(engine.PrintRange(0, 2));
+    engine.ExportPdf(dir.FileName("exported.pdf"));
+    for (const char* file : {"printed.pdf", "exported.pdf"}) {
+        const QString info =
+            RunPopplerTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("3"), dir.FileName(file)});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595(\\.\\d+)? x 842"))))
+            << file << "\n"
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +842(\\.\\d+)? x 595")))) << file;
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +3 size: +595(\\.\\d+)? x 842")))) << file;
+        const std::optional<TWordBox> turned = PdfWordBox(dir.File(file), QStringLiteral("Turned"));
+        ASSERT_TRUE(turned) << file;
+        EXPECT_NEAR(turned->XMin, 72.0, 2.0) << file; // one inch from the turned sheet's corner
+    }
+    // The printer is left as the engine sets it.
+    EXPECT_EQ(pdf->pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// ---- fitting text ------------------------------------------------------------------------------------------
+
+TEST(Canvas, ATextTooWideShrinksThenWrapsAndIsNeverSmallerThanSixPoints)
+{
+    QPicture picture;
+    TPrinterCanvas canvas(picture, 600);
+    canvas.SetFont(TCanvasFont{QStringLiteral("Times New Roman"), 14});
+    const int full = canvas.DeviceFont().pixelSize();
+    const int smallest = static_cast<int>(std::ceil(kSmallestPoints * 600 / 72.0));
+    const QString word = QStringLiteral("WWWWWWWWWW");
+    const int wordWidth = canvas.TextWidth(word);
+    struct TCase {
+        const char* Name;
+        QString Text;
+        int Room;
+        QStringList Lines; // empty: the text itself on one line
+        bool Shrunk;
+        bool CutShort;
+    };
+    const TCase cases[] = {
+        {"fits", word, wordWidth, {}, false, false},
+        {"shrinks", word, wordWidth * 8 / 10, {}, true, false},
+        {"wraps at the space", word + QStringLiteral(" ") + word, wordWidth * 12 / 10, {word, word}, false, false},
+        {"wraps and shrinks", word + QStringLiteral(" ") + word, wordWidth * 6 / 10, {word, word}, true, false},
+        {"wraps anywhere", word + word, wordWidth, {word, word}, false, false},
+        {"cut short at six points", word + word, wordWidth / 5, {}, true, true},
+    };
+    for (const TCase& c : cases) {
+        const TFittedText fitted = canvas.FitText(c.Text, c.Room, 0.7);
+        if (!c.CutShort) {
+            EXPECT_EQ(fitted.Lines, c.Lines.isEmpty() ? QStringList{c.Text} : c.Lines) << c.Name;
+        }
+        EXPECT_LE(fitted.Width, c.Room) << c.Name;
+        EXPECT_EQ(fitted.PixelSize < full, c.Shrunk) << c.Name;
+        EXPECT_GE(fitted.PixelSize, smallest) << c.Name;
+        if (c.Lines.size() < 2 && !c.CutShort) {
+            EXPECT_GE(fitted.PixelSize, full * 0.7 - 1) << c.Name << ": shrinks only so far before it wraps";
+        }
+        EXPECT_EQ(fitted.Lines.join(QString()).contains(QChar(0x2026)), c.CutShort) << c.Name;
+    }
+    // On one line: shrunk down to six points, then cut short.
+    const TFittedText line = canvas.FitLine(word, wordWidth / 2);
+    EXPECT_EQ(line.Lines, QStringList{word});
+    EXPECT_LT(line.PixelSize, full);
+    EXPECT_LE(line.Width, wordWidth / 2);
+    const TFittedText cut = canvas.FitLine(word, wordWidth / 5);
+    EXPECT_EQ(cut.PixelSize, smallest);
+    EXPECT_TRUE(cut.Lines.front().endsWith(QChar(0x2026)));
+    EXPECT_LE(cut.Width, wordWidth / 5);
 }
 
 // ---- print dialog ------------------------------------------------------------------------------------------

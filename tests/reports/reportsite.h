@@ -4,6 +4,7 @@
 // base sounder, an input/output unit, a sounder), nothing on loop 2, a zone with the longest delays,
 // group and set states of every kind, two rules and a networked panel.
 #include "site/cecodec.h"
+#include "site/populatedsite.h"
 #include "site/sitefile.h"
 
 #include <QStringList>
@@ -96,6 +97,53 @@ inline std::unique_ptr<TSiteFile> NewReportSite()
 
     s.Comments()->AssignFrom({"Commissioned in spring.", "Keys with the caretaker."});
     return site;
+}
+
+// The populated two-loop site with every text as long as its field allows, in the widest capital:
+// the site's names and addresses 35, postcodes 11, the service number 25, the panel texts 40, device
+// names 24, zone and panel names 14 characters; long comments and event log lines.
+inline std::unique_ptr<TSiteFile> NewLongestValuesSite()
+{
+    auto site = NewPopulatedSite(TSystemType::stApolloLoop);
+    TSiteFile& s = *site;
+    s.SetNoOfLoops(2);
+    s.SetMainVersion(kNotAvailable); // every firmware-gated line
+    const auto wide = [](int pLength) { return std::string(static_cast<std::size_t>(pLength), 'W'); };
+    for (auto set : {&TSiteFile::SetClientName, &TSiteFile::SetClientAddress1, &TSiteFile::SetClientAddress2,
+                     &TSiteFile::SetClientAddress3, &TSiteFile::SetClientAddress4, &TSiteFile::SetPanelLocation,
+                     &TSiteFile::SetInstallerName, &TSiteFile::SetInstallerAddress1, &TSiteFile::SetInstallerAddress2,
+                     &TSiteFile::SetInstallerAddress3, &TSiteFile::SetInstallerAddress4, &TSiteFile::SetEngineer})
+        (s.*set)(wide(35));
+    s.SetClientAddress5(wide(11));
+    s.SetInstallerAddress5(wide(11));
+    s.SetEngineerNo(wide(25));
+    s.SetQuiescentString(wide(40));
+    s.SetMaintenanceString(wide(40));
+    for (TZYLLoop* loop : {s.ZYLLoop1(), s.ZYLLoop2()}) {
+        for (int i = 1; i <= kLoopSlotCount; ++i) {
+            loop->GetDevice(i)->SetName(wide(24));
+            for (int k = 1; k <= kSubNameCount; ++k)
+                loop->GetDevice(i)->SetSubName(k, wide(24));
+        }
+    }
+    for (int z = 1; z <= kLastZone; ++z)
+        s.ZoneList()->GetZone(z)->SetName(wide(14));
+    for (int g = 1; g <= kLastGroup; ++g)
+        s.GroupList()->GetGroup(g)->SetValue(wide(14));
+    for (int o = 1; o <= kRelay2Set; ++o)
+        s.GroupList()->GetOutputSet(o)->SetValue(wide(14));
+    for (int p = 1; p <= kNetworkPanelCount; ++p)
+        s.RepeaterList()->GetRepeater(p)->SetName(wide(14));
+    s.Comments()->AssignFrom({wide(300), "Keys with the caretaker.", wide(40)});
+    return site;
+}
+
+inline QStringList LongestLogLines()
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("%1 FIRE Zone %2 ").arg(i).arg(i % 32 + 1) + QString(i % 5 == 0 ? 200 : 20, u'W');
+    return lines;
 }
 
 inline QStringList ReportLogLines()

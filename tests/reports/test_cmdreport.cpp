@@ -5,9 +5,12 @@
 #include "app/cli.h"
 #include "app/platformcommands.h"
 #include "comms/eventlogfile.h"
+#include "printer/pagemetrics.h"
 
+#include <QPageSize>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,7 @@ TEST_F(CmdReport, HelpAndWrongCommandLines)
         {{"site.krn", "-o", "x.pdf", "--sections", "site,zone"}, "unknown section 'zone'"},
         {{"site.krn", "-o", "x.pdf", "--sections", ","}, "needs at least one section"},
         {{"site.krn", "-o", "x.pdf", "--sections", "log"}, "the log section needs --log FILE.log"},
+        {{"site.krn", "-o", "x.pdf", "--paper", "a5"}, "--paper is a4 or letter"},
     };
     for (const auto& w : wrong) {
         const TRun run = Report(w.Args);
@@ -98,6 +102,39 @@ TEST_F(CmdReport, EveryDefaultSectionAndTheLogFromItsFile)
                              "ZYL Tools - Comments", "ZYL Tools - Event log", "FIRE Zone 2 Kitchen 12:00:01"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(text.contains(QStringLiteral("Not Fitted")));
+}
+
+TEST_F(CmdReport, ThePaperIsChosenOrTheSystemsDefault)
+{
+    const struct {
+        std::vector<std::string> Paper;
+        const char* Environment; // PAPERSIZE, the system's default paper where no printer names one
+        QPageSize::PageSizeId Size;
+    } cases[] = {
+        {{"--paper", "a4"}, "letter", QPageSize::A4},
+        {{"--paper=letter"}, "a4", QPageSize::Letter},
+        {{}, "letter", QPageSize::Letter},
+        {{}, "a4", QPageSize::A4},
+    };
+    const QByteArray saved = qgetenv("PAPERSIZE");
+    for (const auto& c : cases) {
+        qputenv("PAPERSIZE", c.Environment);
+        std::vector<std::string> args{fSiteFile, "-o", Out("paper.pdf"), "--sections", "site"};
+        args.insert(args.end(), c.Paper.begin(), c.Paper.end());
+        const TRun run = Report(args);
+        ASSERT_EQ(run.Code, cli::kExitOK) << run.Err;
+        // A default printer's paper comes before the named one.
+        const QPageSize expected = c.Paper.empty() && HasInstalledPrinter() ? DefaultPaperSize() : QPageSize(c.Size);
+        const QSize points = expected.sizePoints();
+        const QString info = RunPopplerTool(QStringLiteral("pdfinfo"), {QString::fromStdString(Out("paper.pdf"))});
+        EXPECT_TRUE(info.contains(QStringLiteral("%1 x %2 pts").arg(points.width()).arg(points.height())))
+            << c.Environment << "\n"
+            << info.toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("PAPERSIZE");
+    else
+        qputenv("PAPERSIZE", saved);
 }
 
 TEST_F(CmdReport, OldFirmwareLeavesOutTheSetsWithANote)

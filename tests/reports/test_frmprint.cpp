@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -162,35 +165,71 @@ TEST(FrmPrint, TheDialogDoesNotOpenWhileTheAccessCodesAreNotAcceptable)
 TEST(FrmPrint, PrintSendsTheReportTheCommentsAndTheLogAsJobsOfTheirOwn)
 {
     auto site = NewReportSite();
-    TfrmPrint dialog(*site, ReportLogLines());
     TPdfScratchDir dir;
-    // The printer is a PDF printer writing the last job's file: the report is the last job.
-    dialog.Printer().setOutputFileName(dir.FileName("printed.pdf"));
+    ASSERT_TRUE(site->SaveAs(dir.File("North Works.krn").string()));
+    TfrmPrint dialog(*site, ReportLogLines());
+    // The printer is a PDF printer: each job goes to a file of its own.
+    QStringList jobs;
+    dialog.SetOnPrintJob([&](QPrinter& pPrinter, const QString& pDocName) {
+        jobs << pDocName;
+        pPrinter.setOutputFileName(dir.FileName("job" + std::to_string(jobs.size()) + ".pdf"));
+    });
     Box(dialog, "chkPrintLog")->click();
     dialog.btnPrintClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const QString report = PdfText(dir.File("printed.pdf"));
-    EXPECT_TRUE(report.contains(QStringLiteral("Site Configuration")));
+    ASSERT_EQ(jobs, (QStringList{kCommentsTitle, kLogTitle, QStringLiteral("North Works")}));
+
+    const QString comments = PdfText(dir.File("job1.pdf"));
+    EXPECT_TRUE(comments.contains(QStringLiteral("Commissioned in spring.")));
+    EXPECT_TRUE(comments.contains(QStringLiteral("Keys with the caretaker.")));
+    const QString log = PdfText(dir.File("job2.pdf"));
+    EXPECT_TRUE(log.contains(QStringLiteral("FIRE Zone 2 Kitchen 12:00:01")));
+    EXPECT_TRUE(log.contains(QStringLiteral("RESET 12:05:00")));
+    const QString logInfo = RunPopplerTool(QStringLiteral("pdfinfo"), {dir.FileName("job2.pdf")});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size: +([\\d.]+) x ([\\d.]+)")).match(logInfo);
+    ASSERT_TRUE(size.hasMatch()) << logInfo.toStdString();
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "the log is printed in landscape";
+    const QString report = PdfText(dir.File("job3.pdf"));
+    for (const char* section : {"Site Configuration", "Loop 1 Configuration", "Network Configuration"})
+        EXPECT_TRUE(report.contains(QLatin1String(section))) << section;
     EXPECT_FALSE(report.contains(QStringLiteral("Commissioned in spring.")));
+    EXPECT_FALSE(report.contains(QString::fromUtf8(kLogTitle)));
     EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+    // Comments and a log without anything in them print nothing.
+    site->Comments()->AssignFrom({"", "   "});
+    dialog.SetLogLines(QStringList{QString()});
+    jobs.clear();
+    dialog.btnPrintClick();
+    EXPECT_EQ(jobs, QStringList{QStringLiteral("North Works")});
 }
 
-TEST(FrmPrint, PreviewShowsTheChosenSectionsWithoutCommentsAndLog)
+TEST(FrmPrint, PreviewShowsThePagesOfThePdf)
 {
     auto site = NewReportSite();
     TfrmPrint dialog(*site, ReportLogLines());
     for (const char* off : {"chkPrintSite", "chkPrintLoop", "chkPrintGroup", "chkPrintSet", "chkPrintC_E"})
         Box(dialog, off)->click();
     Box(dialog, "chkPrintLog")->click();
-    const std::unique_ptr<TReports> report = dialog.PreviewReport();
-    EXPECT_EQ(report->Engine().PageNumber(), 2); // zones, network
-
-    // The preview's own export writes the whole choice, comments and log included.
     TPdfScratchDir dir;
+    const std::unique_ptr<TReports> report = dialog.PreviewReport();
+    ASSERT_TRUE(dialog.ExportPdf(dir.FileName("dialog.pdf")));
     report->Engine().ExportPdf(dir.FileName("from-preview.pdf"));
+    // Zones, network, comments, log: the same pages in the preview and in either PDF file.
+    EXPECT_EQ(report->Engine().PageNumber(), 4);
+    EXPECT_EQ(PdfPageCount(dir.File("dialog.pdf")), 4);
+    EXPECT_EQ(PdfPageCount(dir.File("from-preview.pdf")), 4);
     const QString text = PdfText(dir.File("from-preview.pdf"));
     for (const char* part : {"Zone Configuration", "Network Configuration", kCommentsTitle, kLogTitle})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+
+    // Without comments there is no comments page in either.
+    site->Comments()->AssignFrom({});
+    EXPECT_EQ(dialog.PreviewReport()->Engine().PageNumber(), 3);
+    ASSERT_TRUE(dialog.ExportPdf(dir.FileName("none.pdf")));
+    EXPECT_EQ(PdfPageCount(dir.File("none.pdf")), 3);
+    EXPECT_FALSE(PdfText(dir.File("none.pdf")).contains(QString::fromUtf8(kCommentsTitle)));
 
     // The button shows the preview and closes the dialog.
     bool previewed = false;
@@ -198,12 +237,49 @@ TEST(FrmPrint, PreviewShowsTheChosenSectionsWithoutCommentsAndLog)
         auto* preview = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
         previewed =
-            preview->findChild<QLabel*>(QStringLiteral("CurPageLabel"))->text() == QStringLiteral("Page 1 of 2");
+            preview->findChild<QLabel*>(QStringLiteral("CurPageLabel"))->text() == QStringLiteral("Page 1 of 3");
         preview->reject();
     });
     QTest::mouseClick(Find<QPushButton>(dialog, "btnPreview"), Qt::LeftButton);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(FrmPrint, PropertiesOpensThePrintDialogOfTheSystem)
+{
+    auto site = NewReportSite();
+    TfrmPrint dialog(*site);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(printDialog, nullptr);
+        shown = printDialog->printer() == &dialog.Printer();
+        printDialog->reject();
+    });
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnProperties"), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialog.Printer().resolution(), 600);
+}
+
+TEST(FrmPrint, ExportSuggestsTheDocumentsNameWithPdf)
+{
+    auto site = NewReportSite();
+    EXPECT_EQ(SuggestedPdfFile(*site), QString()); // a new document has no name yet
+    TPdfScratchDir dir;
+    ASSERT_TRUE(site->SaveAs(dir.File("North Works.v2.krn").string()));
+    EXPECT_EQ(SuggestedPdfFile(*site), dir.FileName("North Works.v2.pdf"));
+    TfrmPrint dialog(*site);
+    EXPECT_EQ(dialog.PreviewReport()->Engine().PdfFileName(), dir.FileName("North Works.v2.pdf"));
+
+    QString suggested;
+    QTimer::singleShot(0, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            suggested = chooser->selectedFiles().value(0);
+            chooser->reject();
+        }
+    });
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnExportPdf"), Qt::LeftButton);
+    EXPECT_EQ(suggested, dir.FileName("North Works.v2.pdf"));
 }
 
 TEST(FrmPrint, ExportWritesTheChoiceAndReportsAFailure)
