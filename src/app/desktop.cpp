@@ -136,7 +136,7 @@ int RunDesktop(const std::vector<std::string>& pArgs, std::ostream& pOut, std::o
     status->SetTextPointSize(8);
 
     // Screenshots leave the user's settings, ports and recovery copy alone: the simulated panel is the
-    // port, the settings live in memory and the recovery folder is a temporary one.
+    // port, the settings live in memory and the recovery folder and the help collection are temporary.
     TSigMemoryStore screenshotSettings;
     QTemporaryDir screenshotRecovery;
     TMainFormOptions options;
@@ -144,6 +144,7 @@ int RunDesktop(const std::vector<std::string>& pArgs, std::ostream& pOut, std::o
         options.Settings = &screenshotSettings;
         options.SerialPorts = [] { return std::vector<TSerialPortEntry>(); };
         options.RecoveryFolder = PathFromQString(screenshotRecovery.path());
+        options.Help.CollectionFolder = PathFromQString(screenshotRecovery.path() + QStringLiteral("/help"));
     }
     TMainForm form(options);
     try {

@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include "help/helpwindow.h"
 #include "platform/qstringconv.h"
 #include "reports/frmprint.h"
 #include "site/devicepictures.h"
@@ -197,6 +198,13 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
     ok = SaveDialog(about, dir, pOut, pErr) && ok;
 
     ok = SaveDeviceDialogs(pForm, dir, pOut, pErr) && ok;
+
+    // The help window at the topic F1 shows on the Zone Config page.
+    pForm.Manual().ShowContext(PageTable()[kPageZoneConfig].HelpContext, &pForm);
+    if (THelpWindow* help = pForm.Manual().Window()) {
+        ok = Save(*help, QDir(dir).filePath(QStringLiteral("help-HelpWindow.png")), pOut, pErr) && ok;
+        help->close();
+    }
 
     TDlgSelCommPort ports(&pForm);
     ports.SetPorts(pForm.PortChoices(), pForm.PortName());
