@@ -36,6 +36,25 @@ bool IsQtHelpFile(const std::string& pPath)
            !QHelpEngineCore::namespaceName(path).isEmpty();
 }
 
+// The troubleshooting topic of a message, by words the message holds (the first that matches).
+struct TMessageTopic {
+    const char* Words;
+    const char* Topic;
+};
+constexpr TMessageTopic kMessageTopics[] = {
+    {"cannot communicate", "krntools.message.cannot-communicate"},
+    {"opening the connection", "krntools.message.no-contact"},
+    {"was lost", "krntools.message.lost-line"},
+    {"cannot be opened", "krntools.message.cannot-open-port"},
+    {"Cannot open serial port", "krntools.message.cannot-open-port"},
+    {"panel number", "krntools.message.wrong-panel"},
+    {"output delays exceeding", "krntools.message.output-delay-limit"},
+    {"Range Error", "krntools.message.refused-value"},
+    {"NVM Program link", "krntools.message.panel-refusals"},
+    {"protocol", "krntools.message.panel-refusals"},
+    {"loop type", "krntools.message.panel-refusals"},
+};
+
 } // namespace
 
 THelpManual::THelpManual(THelpOptions Options, QWidget* pWindowParent)
@@ -182,9 +201,13 @@ void THelpManual::ShowContents(QWidget* pFrom)
 void THelpManual::ShowWindowTopic(QWidget* pWindow)
 {
     QUrl topic;
-    if (qobject_cast<QMessageBox*>(pWindow))
-        topic = TopicOf(QLatin1String(kMessagesTopic));
-    else if (pWindow)
+    if (const auto* box = qobject_cast<QMessageBox*>(pWindow)) {
+        for (const TMessageTopic& m : kMessageTopics)
+            if (topic.isEmpty() && box->text().contains(QLatin1String(m.Words), Qt::CaseInsensitive))
+                topic = TopicOf(QLatin1String(m.Topic));
+        if (topic.isEmpty())
+            topic = TopicOf(QLatin1String(kMessagesTopic));
+    } else if (pWindow)
         topic = TopicOfDialog(pWindow->objectName());
     ShowTopic(topic, pWindow);
 }

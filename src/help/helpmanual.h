@@ -61,8 +61,8 @@ public:
     void ShowTopic(const QUrl& pTopic, QWidget* pFrom = nullptr);
     void ShowContext(int pHelpContext, QWidget* pFrom = nullptr);
     void ShowContents(QWidget* pFrom = nullptr);
-    // The topic of a window that has the keyboard focus: a dialog's own topic, a message box's
-    // troubleshooting topic, else the contents.
+    // The topic of a window that has the keyboard focus: a dialog's own topic, the troubleshooting topic of
+    // a message box's message (the list of messages for one without a topic of its own), else the contents.
     void ShowWindowTopic(QWidget* pWindow);
 
     // Opens the help engine (the first call registers the manual in the collection); false when the

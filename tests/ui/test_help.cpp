@@ -112,12 +112,15 @@ TEST_F(HelpTest, F1InADialogShowsItsTopicAndIsUsableOverAModalDialog)
     TDlgSelCommPort port(Form.get());
     QMessageBox box(QMessageBox::Critical, QStringLiteral("KRN"), QStringLiteral("Error: cannot communicate with KRN"),
                     QMessageBox::Ok, Form.get());
+    QMessageBox other(QMessageBox::Warning, QStringLiteral("KRN"), QStringLiteral("Disconnected"), QMessageBox::Ok,
+                      Form.get());
     const std::vector<TCase> cases = {
         {Form->findChild<QDialog*>(QStringLiteral("frmStatus")), "dialogs/status.html"},
         {Form->findChild<QDialog*>(QStringLiteral("frmCompare")), "dialogs/compare-window.html"},
         {Form->findChild<QDialog*>(QStringLiteral("DeviceConfig")), "dialogs/device-config.html"},
         {&port, "dialogs/port.html"},
-        {&box, "trouble/index.html"},
+        {&box, "trouble/cannot-communicate.html"},
+        {&other, "trouble/index.html"},
     };
     for (const TCase& c : cases) {
         ASSERT_NE(c.Dialog, nullptr) << c.Topic;
@@ -181,11 +184,11 @@ TEST_F(HelpTest, EveryLinkOfTheManualResolves)
 
 TEST_F(HelpTest, TheSearchFindsAWordOfTheManual)
 {
+    // Opening the manual builds the index of a new collection in the background.
     THelpManual& manual = Form->Manual();
     ASSERT_TRUE(manual.Open());
     QHelpSearchEngine* search = manual.Engine()->searchEngine();
     QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
-    search->reindexDocumentation();
     ASSERT_TRUE(indexed.wait(30000));
     QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
     search->search(QStringLiteral("dialout"));
