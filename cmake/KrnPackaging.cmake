@@ -40,6 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 # The libraries the program links come from dpkg-shlibdeps (the window system plugins come with
 # libqt6gui6); the document type and the menu entry are registered when the tools are there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The manual's help engine reads its files through Qt's SQLite driver, a plugin no library links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/resources/debian/postinst;${PROJECT_SOURCE_DIR}/resources/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

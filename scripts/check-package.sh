@@ -33,6 +33,7 @@ for wanted in ./usr/lib/krntools/krntools ./usr/lib/krntools/Protocol_Buttons.cf
   fi
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "the package does not depend on Qt Widgets" >&2; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q libqt6sql6-sqlite || { echo "the package lacks the manual's SQLite driver" >&2; exit 1; }
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
