@@ -20,9 +20,10 @@ TBuiltInPanel::TBuiltInPanel(TSystemType Protocol) : fPanel(Protocol)
     fPanel.Attach(fPair.B());
     fPanel.SetPollTimer(&fPanelTimer, kPanelPollMs);
     // Arrival is reported inside the writer's call: both sides poll a moment later, from the loop.
-    fPair.B().SetOnDataArrived([this](std::uint64_t) { QTimer::singleShot(0, [this] { fPanelTimer.PollNow(); }); });
+    fPair.B().SetOnDataArrived(
+        [this](std::uint64_t) { QTimer::singleShot(0, &fPosted, [this] { fPanelTimer.PollNow(); }); });
     fPair.A().SetOnDataArrived([this](std::uint64_t) {
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, &fPosted, [this] {
             if (fOnToolDataArrived)
                 fOnToolDataArrived();
         });

@@ -4,6 +4,8 @@
 #include "platform/qtpolltimer.h"
 #include "sim/virtualpanel.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace krn {
@@ -35,6 +37,9 @@ private:
     TVirtualPanel fPanel;
     TQtPollTimer fPanelTimer;
     std::function<void()> fOnToolDataArrived;
+    // The context of the polls posted to the event loop: a poll still pending when the panel goes is
+    // dropped with it.
+    QObject fPosted;
 };
 
 } // namespace krn
