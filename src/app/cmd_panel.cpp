@@ -4,13 +4,13 @@
 
 #include "comms/krnpanelcomms.h"
 #include "comms/modeltransferhost.h"
+#include "comms/panelcompare.h"
 #include "comms/transfercontrol.h"
 #include "framework/sigcfgfile.h"
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
 #include "site/protocolbuttonsfile.h"
-#include "site/sitecompare.h"
 #include "site/sitefile.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ namespace {
 const char* const kPanelUsage =
     "Usage: krntools panel load PORT -o FILE.krn [--panel N] [--section SECTION]\n"
     "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date]\n"
-    "       krntools panel diff FILE.krn PORT [--panel N] [--section SECTION]\n"
+    "       krntools panel diff FILE.krn PORT [--panel N] [--send-date]\n"
     "       krntools panel events PORT -o FILE.log [--clear] [--panel N]   (see krntools panel events --help)\n"
     "\n"
     "Loads the configuration of a KRN panel into a site document, or saves a site document to the panel,\n"
@@ -44,9 +44,10 @@ const char* const kPanelUsage =
     "load  reads the panel into FILE.krn. When FILE.krn exists, the sections read replace those of the\n"
     "      document and everything else in it stays; otherwise a new document is written.\n"
     "save  writes FILE.krn into the panel; the file itself is not changed.\n"
-    "diff  reads the panel (as load does) and lists where it differs from FILE.krn, one difference a line:\n"
-    "      page, section, item, the document's value and the panel's, separated by tabs. FILE.krn is not\n"
-    "      changed. Exit status 0 when the panel holds the document, 1 when they differ, 2 on an error.\n"
+    "diff  reads the whole panel (as load does) and lists what a save of FILE.krn would change in it, one\n"
+    "      difference a line: page, place, item, the document's value and the panel's, separated by tabs.\n"
+    "      FILE.krn is not changed. Exit status 0 when the panel holds the document, 1 when they differ,\n"
+    "      2 on an error.\n"
     "\n"
     "PORT is a serial port by its name (ttyUSB0, COM3) or path (/dev/ttyUSB0, a pseudo-terminal such as\n"
     "/dev/pts/3), or \"sim\" for a virtual panel inside this program (a new panel of the document's\n"
@@ -61,7 +62,9 @@ const char* const kPanelUsage =
     "                     phased delay, quiescent string and day/night settings (save)\n"
     "  --yes              answer Yes to the question before saving everything; without it the answer is No\n"
     "  --send-date        (save) send the maintenance date too (the \"Send To Panel?\" box beside it); the\n"
-    "                     panel's clock is set when the document's CopyTime is set\n"
+    "                     panel's clock is set when the document's CopyTime is set. (diff) compare the\n"
+    "                     maintenance date too, as such a save would write it\n"
+
     "  --help             show this help and exit\n"
     "\n"
     "The status texts and the progress go to standard error (a progress bar on a terminal), and so does\n"
@@ -168,7 +171,7 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
     o.Save = positional[0] == "save";
     o.Diff = positional[0] == "diff";
     if (o.Diff) {
-        if (positional.size() != 3 || output || o.Yes || o.SendDate) {
+        if (positional.size() != 3 || output || o.Yes || o.Section != "all") {
             pErr << "krntools panel: diff takes FILE.krn and PORT\n";
             return false;
         }
@@ -200,29 +203,74 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
     return true;
 }
 
-// Starts the transfer the options ask for.
-void StartTransfer(TTransferControl& Control, TModelTransferHost& Host, const TPanelOptions& o)
+// Starts the transfer the options ask for on a control of its own and waits for its end; the outcome,
+// or nothing when it did not start.
+std::optional<TTransferOutcome> RunTransfer(TKRNPanelComms& Link, TModelTransferHost& Host, const TPanelOptions& o,
+                                            const TTransferWait& Wait)
 {
     int page = kPageSiteConfig;
     for (const TSection& s : kSections)
         if (o.Section == s.Name)
             page = s.Page;
     Host.SetActivePageIndex(page < 0 ? kPageSiteConfig : page);
+    std::optional<TTransferOutcome> outcome;
+    TTransferControl control(Link, Host);
+    control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
     if (o.Section == "all") {
         if (o.Save)
-            Control.btnSaveAllToPanelClick();
+            control.btnSaveAllToPanelClick();
         else
-            Control.btnLoadAllFromPanelClick();
+            control.btnLoadAllFromPanelClick();
     } else if (o.Section == "names") {
         if (o.Save)
-            Control.SaveDeviceNames();
+            control.SaveDeviceNames();
         else
-            Control.LoadDeviceNames();
+            control.LoadDeviceNames();
     } else if (o.Save) {
-        Control.SaveToPanel(page);
+        control.SaveToPanel(page);
     } else {
-        Control.LoadFromPanel(page);
+        control.LoadFromPanel(page);
     }
+    Wait(control);
+    return outcome;
+}
+
+// Loads every section of the panel into Host's document, keeping every reply in Image.
+std::optional<TTransferOutcome> LoadWholePanel(TKRNPanelComms& Link, TModelTransferHost& Host, TPanelImage& Image,
+                                               const TTransferWait& Wait)
+{
+    Host.SetActivePageIndex(kPageSiteConfig);
+    std::optional<TTransferOutcome> outcome;
+    TTransferControl control(Link, Host);
+    control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
+    control.SetOnReply([&](const std::string& Request, const std::string& Packet) { Image.AddReply(Request, Packet); });
+    control.btnLoadAllFromPanelClick();
+    Wait(control);
+    return outcome;
+}
+
+bool Completed(const std::optional<TTransferOutcome>& Outcome, const TConsoleHost& Host)
+{
+    return Outcome == TTransferOutcome::toCompleted && !Host.ErrorShown();
+}
+
+// diff: one line per difference, tab-separated: page, place, item, the document's value, the panel's.
+int PrintDifferences(const TSiteFile& Site, const TTransferHost& Host, const TPanelImage& Panel,
+                     const std::string& File, int PanelNumber, std::ostream& pOut, std::ostream& pErr)
+{
+    std::vector<TPanelDifference> differences;
+    try {
+        differences = CompareWithPanel(Site, Host, Panel);
+    } catch (const ESigError& e) {
+        pErr << "krntools panel: " << SigCp1252ToUtf8(e.what()) << "\n";
+        return kExitUsage;
+    }
+    for (const TPanelDifference& d : differences)
+        pOut << PageName(d.Page) << "\t" << SigCp1252ToUtf8(d.Place) << "\t" << SigCp1252ToUtf8(d.Item) << "\t"
+             << SigCp1252ToUtf8(d.DocumentValue) << "\t" << SigCp1252ToUtf8(d.PanelValue) << "\n";
+    pErr << "krntools panel: " << differences.size() << (differences.size() == 1 ? " difference" : " differences")
+         << " between " << File << " and panel " << PanelNumber << std::endl;
+    return differences.empty() ? kExitOK : kExitFailure;
 }
 
 // The protocol button catalogue beside the program.
@@ -264,7 +312,8 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     if (!LoadCatalogue(catalogue, pErr))
         return failure;
 
-    // The document: the file to save, or the file to load into (a new document when there is none).
+    // The document: the file to save or compare, or the file to load into (a new document when there is
+    // none).
     auto site = NewRoot<TSiteFile>();
     site->New();
     std::error_code ec;
@@ -272,67 +321,75 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         if (!LoadDocument(*site, o.File, "panel", pErr))
             return failure;
     }
-    // A comparison loads into a copy of the document and compares the two afterwards.
-    std::unique_ptr<TSiteFile> document;
-    if (o.Diff) {
-        document = std::move(site);
-        site = NewRoot<TSiteFile>();
-        site->LoadFromLines(document->SaveToLines());
-    }
 
 #ifndef Q_OS_WIN
     const bool bar = &pErr == &std::cerr && isatty(STDERR_FILENO);
 #else
     const bool bar = false;
 #endif
-    TConsoleHost host(*site, pErr, bar, o.Yes, "--yes");
-    host.SetVANT_Protocol_Available(catalogue.VANT_Protocol_Available());
-    host.SetMax_OutputDelay(catalogue.Max_OutputDelay());
-    host.SetSendMaintenanceDate(o.SendDate);
+    auto newHost = [&](TSiteFile& pSite, bool pYes) {
+        auto host = std::make_unique<TConsoleHost>(pSite, pErr, bar, pYes, "--yes");
+        host->SetVANT_Protocol_Available(catalogue.VANT_Protocol_Available());
+        host->SetMax_OutputDelay(catalogue.Max_OutputDelay());
+        host->SetSendMaintenanceDate(o.SendDate);
+        return host;
+    };
+    const std::unique_ptr<TConsoleHost> host = newHost(*site, o.Yes);
     if (o.Panel)
-        host.SetPanelNumber(*o.Panel);
+        host->SetPanelNumber(*o.Panel);
+    const int panelNumber = host->PanelNumber();
     try {
-        host.RefreshControls(); // as opening a document does: the device name list from both loops
+        host->RefreshControls(); // as opening a document does: the device name list from both loops
     } catch (const ESigError& e) {
         pErr << "krntools panel: " << SigCp1252ToUtf8(e.what()) << "\n";
         return failure;
     }
-    if (o.Diff)
-        site->SetIsDirty(false); // the copy's changes from here on are what the panel holds differently
 
+    // A comparison reads the whole panel into a copy first.
+    std::unique_ptr<TSiteFile> copy;
+    std::unique_ptr<TConsoleHost> copyHost;
+    if (o.Diff) {
+        copy = NewRoot<TSiteFile>();
+        copy->New();
+        copy->SetSystemType(site->SystemType());
+        copyHost = newHost(*copy, false);
+        copyHost->SetPanelNumber(panelNumber);
+    }
+
+    int code = kExitOK;
     TKRNPanelComms link;
     ConfigureKRNPanelLink(link);
-    std::optional<TTransferOutcome> outcome;
-    {
-        TTransferControl control(link, host);
-        control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
-        if (!RunTransferOnPort(
-                control, link, o.Port, host.PanelNumber(), host.SiteFile().SystemType(),
-                [&] { StartTransfer(control, host, o); }, pErr))
-            return failure;
-    }
-
-    if (!outcome) {
-        pErr << "krntools panel: nothing was transferred\n";
+    const bool ran = RunSessionOnPort(
+        link, o.Port, panelNumber, site->SystemType(),
+        [&](const TTransferWait& pWait) {
+            if (o.Diff) {
+                TPanelImage panel;
+                if (!Completed(LoadWholePanel(link, *copyHost, panel, pWait), *copyHost)) {
+                    pErr << "krntools panel: the transfer did not complete" << std::endl;
+                    code = failure;
+                    return;
+                }
+                code = PrintDifferences(*site, *host, panel, o.File, panelNumber, pOut, pErr);
+                return;
+            }
+            const std::optional<TTransferOutcome> outcome = RunTransfer(link, *host, o, pWait);
+            if (!outcome) {
+                pErr << "krntools panel: nothing was transferred\n";
+                code = failure;
+            } else if (!Completed(outcome, *host)) {
+                pErr << "krntools panel: the transfer did not complete\n";
+                code = failure;
+            }
+        },
+        pErr);
+    if (!ran)
         return failure;
-    }
-    if (*outcome != TTransferOutcome::toCompleted || host.ErrorShown()) {
-        pErr << "krntools panel: the transfer did not complete\n";
-        return failure;
-    }
-    if (o.Diff) {
-        const std::vector<TSiteDifference> differences = CompareWithPanel(*document, *site);
-        for (const TSiteDifference& d : differences)
-            pOut << d.Page << "\t" << d.Section << "\t" << SigCp1252ToUtf8(d.Item) << "\t"
-                 << SigCp1252ToUtf8(d.DocumentValue) << "\t" << SigCp1252ToUtf8(d.PanelValue) << "\n";
-        pErr << "krntools panel: " << differences.size() << (differences.size() == 1 ? " difference" : " differences")
-             << " between " << o.File << " and panel " << host.PanelNumber() << std::endl;
-        return differences.empty() ? kExitOK : kExitFailure;
-    }
+    if (code != kExitOK || o.Diff)
+        return code;
     if (!o.Save && !SaveDocument(*site, o.File, "panel", pErr))
         return kExitFailure;
     pErr << "krntools panel: " << (o.Save ? "saved " : "loaded ") << o.Section << (o.Save ? " to" : " from")
-         << " panel " << host.PanelNumber() << std::endl;
+         << " panel " << panelNumber << std::endl;
     return kExitOK;
 }
 

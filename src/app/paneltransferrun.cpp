@@ -24,8 +24,8 @@ namespace {
 constexpr const char* kVirtualPort = "sim";
 constexpr const char* kVirtualSitePrefix = "sim:";
 
-bool RunOnVirtualPanel(TTransferControl& pControl, TKRNPanelComms& pLink, const std::string& pPort, int pPanelNumber,
-                       TSystemType pProtocol, const std::function<void()>& pStart, std::ostream& pErr)
+bool RunOnVirtualPanel(TKRNPanelComms& pLink, const std::string& pPort, int pPanelNumber, TSystemType pProtocol,
+                       const std::function<void(const TTransferWait&)>& pSession, std::ostream& pErr)
 {
     std::unique_ptr<TVirtualPanel> panel;
     const std::string siteFile = pPort.size() > 4 ? pPort.substr(4) : std::string();
@@ -61,9 +61,10 @@ bool RunOnVirtualPanel(TTransferControl& pControl, TKRNPanelComms& pLink, const 
     pLink.SetPollTimer(toolTimer.get());
     pLink.SetPortName(kVirtualPort);
 
-    pStart();
     // A transfer that never ends would have given up long before (ten attempts of a few seconds each).
-    time.RunUntil([&] { return !pControl.Running(); }, 24ull * 3600 * 1000);
+    pSession([&](const TTransferControl& pControl) {
+        time.RunUntil([&] { return !pControl.Running(); }, 24ull * 3600 * 1000);
+    });
 
     pLink.CloseComms();
     pLink.SetPollTimer(nullptr);
@@ -75,8 +76,8 @@ bool RunOnVirtualPanel(TTransferControl& pControl, TKRNPanelComms& pLink, const 
     return true;
 }
 
-void RunOnSerialPort(TTransferControl& pControl, TKRNPanelComms& pLink, const std::string& pPort,
-                     const std::function<void()>& pStart)
+void RunOnSerialPort(TKRNPanelComms& pLink, const std::string& pPort,
+                     const std::function<void(const TTransferWait&)>& pSession)
 {
     TQtSerialDevice device;
     TQtPollTimer pollTimer;
@@ -87,8 +88,9 @@ void RunOnSerialPort(TTransferControl& pControl, TKRNPanelComms& pLink, const st
     pLink.SetWaitHost(&waitHost);
     pLink.SetPortName(pPort);
 
-    pStart();
-    if (pControl.Running()) {
+    pSession([](const TTransferControl& pControl) {
+        if (!pControl.Running())
+            return;
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
@@ -97,7 +99,7 @@ void RunOnSerialPort(TTransferControl& pControl, TKRNPanelComms& pLink, const st
         });
         check.start(20);
         loop.exec();
-    }
+    });
     pLink.CloseComms();
     pLink.SetPollTimer(nullptr);
     pLink.SetDevice(nullptr);
@@ -111,13 +113,25 @@ bool IsVirtualPanelPort(const std::string& pPort)
     return pPort == kVirtualPort || pPort.rfind(kVirtualSitePrefix, 0) == 0;
 }
 
+bool RunSessionOnPort(TKRNPanelComms& pLink, const std::string& pPort, int pPanelNumber, TSystemType pProtocol,
+                      const std::function<void(const TTransferWait&)>& pSession, std::ostream& pErr)
+{
+    if (IsVirtualPanelPort(pPort))
+        return RunOnVirtualPanel(pLink, pPort, pPanelNumber, pProtocol, pSession, pErr);
+    RunOnSerialPort(pLink, pPort, pSession);
+    return true;
+}
+
 bool RunTransferOnPort(TTransferControl& pControl, TKRNPanelComms& pLink, const std::string& pPort, int pPanelNumber,
                        TSystemType pProtocol, const std::function<void()>& pStart, std::ostream& pErr)
 {
-    if (IsVirtualPanelPort(pPort))
-        return RunOnVirtualPanel(pControl, pLink, pPort, pPanelNumber, pProtocol, pStart, pErr);
-    RunOnSerialPort(pControl, pLink, pPort, pStart);
-    return true;
+    return RunSessionOnPort(
+        pLink, pPort, pPanelNumber, pProtocol,
+        [&](const TTransferWait& pWait) {
+            pStart();
+            pWait(pControl);
+        },
+        pErr);
 }
 
 } // namespace krn::cli

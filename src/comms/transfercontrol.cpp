@@ -794,6 +794,8 @@ void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string&
         if (CmdChar != 'k' && (!fExpectPacket || CmdChar != CommandOf(FRecordSent)))
             return;
         fExpectPacket = false;
+        if (fOnReply)
+            fOnReply(FRecordSent, Packet);
         DecodePacket(TReply(Packet));
     });
 }

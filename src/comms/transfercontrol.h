@@ -99,6 +99,12 @@ public:
     bool Running() const { return fRunning; }
     // Raised once when a started transfer ends: completed, failed (after its message) or cancelled.
     void SetOnTransferEnd(std::function<void(TTransferOutcome)> Event) { fOnTransferEnd = std::move(Event); }
+    // Raised with the request outstanding and its reply packet for every reply the transfer takes
+    // (before it is decoded): what a load receives, record by record (panelimage.h).
+    void SetOnReply(std::function<void(const std::string& Request, const std::string& Packet)> Event)
+    {
+        fOnReply = std::move(Event);
+    }
 
     // ---- user actions (the main window's handlers) --------------------------------------------------
 
@@ -259,6 +265,7 @@ private:
     int fProgressPosition = 0;
     int fProgressMax = 100;
     std::function<void(TTransferOutcome)> fOnTransferEnd;
+    std::function<void(const std::string&, const std::string&)> fOnReply;
 };
 
 } // namespace krn

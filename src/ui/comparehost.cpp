@@ -5,7 +5,8 @@
 
 namespace krn {
 
-TCompareHost::TCompareHost(TMainForm& Form, TSiteFile& Copy) : TModelTransferHost(Copy), fForm(Form)
+TCompareHost::TCompareHost(TMainForm& Form, TSiteFile& Copy, std::string Purpose)
+    : TModelTransferHost(Copy), fForm(Form), fPurpose(std::move(Purpose))
 {
     SetVANT_Protocol_Available(Form.VANT_Protocol_Available());
     SetMax_OutputDelay(Form.Max_OutputDelay());
@@ -14,6 +15,7 @@ TCompareHost::TCompareHost(TMainForm& Form, TSiteFile& Copy) : TModelTransferHos
 void TCompareHost::ShowStatus(bool CancelVisible)
 {
     TModelTransferHost::ShowStatus(CancelVisible);
+    fForm.StatusWindow().SetPurpose(fPurpose);
     fForm.StatusWindow().ShowStatus(CancelVisible);
 }
 
@@ -21,12 +23,14 @@ void TCompareHost::HideStatus()
 {
     TModelTransferHost::HideStatus();
     fForm.StatusWindow().HideStatus();
+    fForm.StatusWindow().SetPurpose({});
 }
 
 void TCompareHost::CloseStatus()
 {
     TModelTransferHost::CloseStatus();
     fForm.StatusWindow().HideStatus();
+    fForm.StatusWindow().SetPurpose({});
 }
 
 void TCompareHost::SetStatusText(const std::string& Text)

@@ -6,11 +6,13 @@ namespace krn {
 
 class TMainForm;
 
-// The host of the load that "Compare with Panel" runs: the load fills a copy of the document (the model
-// host's document), while the status window, the messages and the questions are the main window's.
+// The host of the load of everything that "Compare with Panel" and the backup before a save of
+// everything run: the load fills a copy of the document (the model host's document), while the status
+// window (with a line that says what the load is for), the messages and the questions are the main
+// window's.
 class TCompareHost final : public TModelTransferHost {
 public:
-    TCompareHost(TMainForm& Form, TSiteFile& Copy);
+    TCompareHost(TMainForm& Form, TSiteFile& Copy, std::string Purpose);
 
     void ShowStatus(bool CancelVisible) override;
     void HideStatus() override;
@@ -26,6 +28,7 @@ public:
 
 private:
     TMainForm& fForm;
+    std::string fPurpose;
 };
 
 } // namespace krn

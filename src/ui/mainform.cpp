@@ -1,6 +1,7 @@
 #include "ui/mainform.h"
 
 #include "comms/loadmessages.h"
+#include "comms/panelcompare.h"
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "platform/builtinpanel.h"
@@ -8,7 +9,6 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "reports/frmprint.h"
-#include "site/sitecompare.h"
 #include "site/zylimport.h"
 #include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
@@ -144,10 +144,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     fPrint = new TfrmPrint(
         SiteFile(), {}, [this] { return FCodeOK; }, this);
     fCompare = new TfrmCompare(this);
-    fCompare->SetOnShowPage([this](int pPage) {
-        SetActivePageIndex(pPage);
-        activateWindow();
-    });
+    fCompare->SetOnShowPlace([this](const TPanelDifference& pDifference) { ShowDifference(pDifference); });
     fAbout = new TAboutBox(this);
     fAbout->SetOnRevealDiagnostics([this] { RevealDiagnostics(); });
     fDeviceDialogs = std::make_unique<TDeviceDialogs>(*this, this);
@@ -158,6 +155,13 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
     statusBar()->setObjectName(QStringLiteral("PanelComms"));
     statusBar()->addWidget(fPortLabel, 1);
+    fCompareAfterSave = new QPushButton(QStringLiteral("Compare with the panel to check the save"), this);
+    fCompareAfterSave->setObjectName(QStringLiteral("btnCompareAfterSave"));
+    fCompareAfterSave->setFlat(true);
+    fCompareAfterSave->setToolTip(QStringLiteral("Compare with Panel (Shift+F2)"));
+    fCompareAfterSave->setVisible(false);
+    connect(fCompareAfterSave, &QPushButton::clicked, this, &TMainForm::CompareWithPanel);
+    statusBar()->addPermanentWidget(fCompareAfterSave);
 
     fTimer1 = new QTimer(this);
     fTimer1->setObjectName(QStringLiteral("Timer1"));
@@ -225,11 +229,15 @@ void TMainForm::BuildLink()
     fHost = std::make_unique<TMainFormHost>(*this);
     fTransfers = std::make_unique<TTransferControl>(fPanelComms, *fHost);
     // A transfer is one undo step: what a load brings is undone in one go.
-    fTransfers->SetOnTransferEnd([this](TTransferOutcome) {
+    fTransfers->SetOnTransferEnd([this](TTransferOutcome pOutcome) {
         if (fTransferStepOpen) {
             fTransferStepOpen = false;
             EndUndoStep();
         }
+        // After a save of everything, checking it is one click away.
+        if (fSaveAllRunning && pOutcome == TTransferOutcome::toCompleted)
+            fCompareAfterSave->setVisible(true);
+        fSaveAllRunning = false;
     });
 }
 
@@ -1107,25 +1115,36 @@ TSigLines TMainForm::DocumentLines()
 
 void TMainForm::CompareWithPanel()
 {
+    fCompareAfterSave->setVisible(false);
+    ReadPanel();
+}
+
+void TMainForm::ReadPanel()
+{
     if (TransferRunning())
         return;
+    fPanelImage = TPanelImage();
+    // The copy the load fills: a new document of the document's protocol and panel.
     fCompareSite = NewRoot<TSiteFile>();
-    fCompareSite->LoadFromLines(DocumentLines());
-    fCompareHost = std::make_unique<TCompareHost>(*this, *fCompareSite);
-    fCompareHost->RefreshControls(); // the device name list of the copy
-    fCompareSite->SetIsDirty(false); // from here on, what changes is what the panel holds differently
+    fCompareSite->New();
+    fCompareSite->SetSystemType(SiteFile().SystemType());
+    fCompareSite->SetPanelNumber(PanelNumber());
+    fCompareHost =
+        std::make_unique<TCompareHost>(*this, *fCompareSite, "Reading the whole panel to compare it with the document");
     fCompareTransfers = std::make_unique<TTransferControl>(fPanelComms, *fCompareHost);
     fCompareTransfers->SetCodeOK(FCodeOK);
+    fCompareTransfers->SetOnReply(
+        [this](const std::string& pRequest, const std::string& pPacket) { fPanelImage.AddReply(pRequest, pPacket); });
     fCompareTransfers->SetOnTransferEnd([this](TTransferOutcome pOutcome) {
         // The control that raises this is destroyed afterwards, from the event loop.
-        QTimer::singleShot(0, this, [this, pOutcome] { FinishCompare(pOutcome); });
+        QTimer::singleShot(0, this, [this, pOutcome] { FinishPanelRead(pOutcome); });
     });
     fCompareTransfers->btnLoadAllFromPanelClick();
     if (!fCompareTransfers->Running())
-        FinishCompare(std::nullopt);
+        FinishPanelRead(std::nullopt);
 }
 
-void TMainForm::FinishCompare(std::optional<TTransferOutcome> pOutcome)
+void TMainForm::FinishPanelRead(std::optional<TTransferOutcome> pOutcome)
 {
     fCompareTransfers.reset();
     fTransfers->AttachToLink();
@@ -1133,13 +1152,25 @@ void TMainForm::FinishCompare(std::optional<TTransferOutcome> pOutcome)
     const bool failed = std::any_of(shown.begin(), shown.end(), [](const TModelTransferHost::TMessage& m) {
         return m.Kind == TMessageKind::mkError;
     });
-    if (pOutcome == TTransferOutcome::toCompleted && !failed) {
-        fCompare->SetDifferences(krn::CompareWithPanel(SiteFile(), *fCompareSite), PanelNumber());
-        fCompare->show();
-        fCompare->raise();
+    try {
+        if (pOutcome == TTransferOutcome::toCompleted && !failed) {
+            fCompare->SetDifferences(krn::CompareWithPanel(SiteFile(), *fHost, fPanelImage), PanelNumber());
+            fCompare->show();
+            fCompare->raise();
+        }
+    } catch (const ESigError& e) {
+        fDialogs->ShowMessage(TMessageKind::mkError, e.what());
     }
     fCompareHost.reset();
     fCompareSite.reset();
+}
+
+void TMainForm::ShowDifference(const TPanelDifference& pDifference)
+{
+    SetActivePageIndex(pDifference.Page);
+    if (auto* page = qobject_cast<TConfigPage*>(fConfigPages->widget(pDifference.Page)))
+        page->ShowPlace(pDifference.Row, pDifference.Column);
+    activateWindow();
 }
 
 void TMainForm::RevealDiagnostics()
@@ -1299,8 +1330,15 @@ void TMainForm::LoadAllClick()
 
 void TMainForm::SaveAllClick()
 {
+    if (TransferRunning())
+        return;
+    fCompareAfterSave->setVisible(false);
     PrepareBuiltInPanelForSave();
-    RunTransfer([this] { fTransfers->btnSaveAllToPanelClick(); });
+    RunTransfer([this] {
+        fSaveAllRunning = true;
+        fTransfers->btnSaveAllToPanelClick();
+        fSaveAllRunning = fTransfers->Running();
+    });
 }
 
 void TMainForm::LoadFromPanelClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/krnpanelcomms.h"
+#include "comms/panelcompare.h"
 #include "comms/transfercontrol.h"
 #include "framework/sigfileproperty.h"
 #include "framework/sigregistry.h"
@@ -159,13 +160,18 @@ public:
     // chosen).
     void ShowTransferMessage(TMessageKind pKind, const std::string& pText);
 
-    // ---- compare with the panel -----------------------------------------------------------------------
-    // The Device menu's "&Compare": loads every section from the panel into a copy of the document and
-    // shows where the two differ; the document, its dirty mark and its undo history stay as they are.
+    // ---- compare with the panel ------------------------------------------------------------------------
+    // The Device menu's "&Compare": loads every section from the panel into a copy and shows what a save
+    // of everything would change in the panel, page by page; the document, its dirty mark and its undo
+    // history stay as they are.
     void CompareWithPanel();
     TfrmCompare& CompareWindow() { return *fCompare; }
-    // The transfer control that runs now (the comparison's while it runs).
+    // Shows a difference's page at its row or cell.
+    void ShowDifference(const TPanelDifference& pDifference);
+    // The transfer control that runs now (the panel read's while it runs).
     TTransferControl& ActiveTransfers() { return fCompareTransfers ? *fCompareTransfers : *fTransfers; }
+    // The status bar's offer after a save of everything: "Compare with the panel to check the save".
+    QPushButton* CompareAfterSaveButton() const { return fCompareAfterSave; }
 
     // ---- pages ----------------------------------------------------------------------------------------
     TLoopSummaryPage* LoopSummaryPage() const { return fSummaryPage; }
@@ -247,7 +253,9 @@ private:
     // The panel number of the document in the selector and the link, the protocol's controls and the
     // pages refreshed, the active page kept.
     void ShowDocumentNumberAndProtocol();
-    void FinishCompare(std::optional<TTransferOutcome> pOutcome);
+    // Loads every section of the panel into a copy of the document, keeping the replies (fPanelImage).
+    void ReadPanel();
+    void FinishPanelRead(std::optional<TTransferOutcome> pOutcome);
     // The document's text, leaving its dirty mark as it was.
     TSigLines DocumentLines();
     // At start-up: a recovery copy left by a run that did not end normally is offered.
@@ -282,10 +290,12 @@ private:
     TKRNPanelComms fPanelComms;
     std::unique_ptr<TMainFormHost> fHost;
     std::unique_ptr<TTransferControl> fTransfers;
-    // A comparison with the panel, while it runs.
+    // A read of the whole panel for a comparison, while it runs.
     std::unique_ptr<TSiteFile> fCompareSite;
     std::unique_ptr<TCompareHost> fCompareHost;
     std::unique_ptr<TTransferControl> fCompareTransfers;
+    TPanelImage fPanelImage;
+    bool fSaveAllRunning = false;
 
     // Tool bar.
     QToolButton* fBtnNew = nullptr;
@@ -336,6 +346,7 @@ private:
     std::unique_ptr<TDeviceDialogs> fDeviceDialogs;
     std::unique_ptr<THelpManual> fManual;
     QLabel* fPortLabel = nullptr;
+    QPushButton* fCompareAfterSave = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
     QTimer* fTimer3 = nullptr;

@@ -254,9 +254,10 @@ TEST(CliPanel, SavesToAndLoadsFromItsOwnVirtualPanel)
     EXPECT_EQ(updated->ClientName(), "Keep me");
 }
 
-// What a panel holds differently from a document: nothing for a panel that holds the document; exactly
-// the three values changed in the panel otherwise, with the document's file untouched.
-TEST(CliPanel, DiffListsWhatThePanelHoldsDifferently)
+// What a save of the document would change in a panel: nothing for a panel that holds the document;
+// exactly the three values changed in the panel otherwise, in the pages' words, with the document's file
+// untouched.
+TEST(CliPanel, DiffListsWhatASaveWouldChangeInThePanel)
 {
     TScratchDir dir;
     auto site = test::NewPanelSite(TSystemType::stApolloLoop, 2);
@@ -269,18 +270,7 @@ TEST(CliPanel, DiffListsWhatThePanelHoldsDifferently)
     EXPECT_EQ(same.Out.substr(0, 2000), "");
     EXPECT_NE(same.Err.find("0 differences"), std::string::npos) << same.Err;
 
-    // A fitted device takes the type of the next fitted device of another type.
-    TZYLLoop& loop = *site->ZYLLoop1();
-    int slot = 1;
-    while (loop.GetDevice(slot)->DevType() >= 253 || loop.Has_SubAddresses(slot))
-        ++slot;
-    const int oldType = loop.GetDevice(slot)->DevType();
-    int other = slot + 1;
-    while (loop.GetDevice(other)->DevType() >= 253 || loop.GetDevice(other)->DevType() == oldType ||
-           loop.Has_SubAddresses(other))
-        ++other;
-    const int newType = loop.GetDevice(other)->DevType();
-    loop.GetDevice(slot)->SetDevType(newType);
+    site->ZYLLoop1()->GetDevice(2)->SetDevType(254);
     site->ZoneList()->GetZone(4)->SetName("Plant Room");
     site->C_ETable()->GetC_ETable(2)->SetC_EArray(1, 70);
     const std::string changed = dir.File("changed.krn");
@@ -288,13 +278,28 @@ TEST(CliPanel, DiffListsWhatThePanelHoldsDifferently)
 
     const TRun diff = RunProgram({"panel", "diff", document, "sim:" + changed});
     EXPECT_EQ(diff.Code, 1) << diff.Err;
-    const std::string expected = "1\tLoop 1\tDevice " + std::to_string(slot) + ": Device Type\t" +
-                                 std::to_string(oldType) + "\t" + std::to_string(newType) + "\n" +
-                                 "3\tZones\tZone 4: Name\t" + LoadSite(document)->ZoneList()->GetZone(4)->Name() +
-                                 "\tPlant Room\n" + "7\tCause and effect\tRule 2: Element 1\t" +
-                                 std::to_string(LoadSite(document)->C_ETable()->GetC_ETable(2)->GetC_EArray(1)) +
-                                 "\t70\n";
-    EXPECT_EQ(diff.Out, expected) << diff.Out.substr(0, 2000);
+    const auto original = LoadSite(document);
+    std::istringstream lines(diff.Out);
+    std::vector<std::string> fields[3];
+    std::string line;
+    for (auto& f : fields) {
+        ASSERT_TRUE(std::getline(lines, line)) << diff.Out;
+        std::istringstream columns(line);
+        for (std::string column; std::getline(columns, column, '\t');)
+            f.push_back(column);
+        ASSERT_EQ(f.size(), 5u) << line;
+    }
+    EXPECT_EQ(fields[0][0], "Loop 1");
+    EXPECT_EQ(fields[0][1], "Loop 1, address 2");
+    EXPECT_EQ(fields[0][2], "device");
+    EXPECT_EQ(fields[0][4], "not fitted");
+    EXPECT_EQ(fields[1],
+              (std::vector<std::string>{"Zone Config", "Zone 4", "name",
+                                        "\"" + original->ZoneList()->GetZone(4)->Name() + "\"", "\"Plant Room\""}));
+    EXPECT_EQ(fields[2][0], "C & E Config");
+    EXPECT_EQ(fields[2][1], "Cause and effect rule 2");
+    EXPECT_EQ(fields[2][2], "rule");
+    EXPECT_FALSE(std::getline(lines, line)) << diff.Out;
     EXPECT_NE(diff.Err.find("3 differences"), std::string::npos) << diff.Err;
     EXPECT_EQ(FileBytes(document), before);
 

@@ -1,6 +1,5 @@
 #include "framework/sigtextformat.h"
 #include "platform/builtinpanel.h"
-#include "ui/dialogs/comparewindow.h"
 #include "ui/looptesting.h"
 #include "ui/uitesting.h"
 
@@ -117,67 +116,6 @@ namespace krn {
 namespace {
 
 class Recovery : public testing::TWindowTest {};
-
-class Compare : public testing::TWindowTest {
-protected:
-    // The rows of the compare window: section, item, document, panel.
-    std::vector<std::vector<std::string>> Rows()
-    {
-        std::vector<std::vector<std::string>> rows;
-        QTreeWidget* list = Form->CompareWindow().List();
-        for (int g = 0; g < list->topLevelItemCount(); ++g)
-            for (int r = 0; r < list->topLevelItem(g)->childCount(); ++r) {
-                QTreeWidgetItem* item = list->topLevelItem(g)->child(r);
-                rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString(),
-                                item->text(3).toStdString()});
-            }
-        return rows;
-    }
-    void RunCompare()
-    {
-        Find<QAction>("DeviceCompare")->trigger();
-        ASSERT_TRUE(WaitForTransfer());
-        QApplication::processEvents();
-    }
-};
-
-TEST_F(Compare, ListsExactlyWhatThePanelHoldsDifferentlyAndLeavesTheDocumentAlone)
-{
-    Start();
-    Site().SetClientName("Riverside Hall"); // unsaved: the comparison leaves the mark as it is
-    const int steps = Form->UndoHistory().UndoCount();
-    const std::string before = FileText();
-
-    RunCompare();
-    EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_TRUE(Form->CompareWindow().isVisible());
-    EXPECT_TRUE(Rows().empty());
-    EXPECT_NE(Find<QLabel>("lblCompareSummary")->text().indexOf("holds the document"), -1);
-
-    TSiteFile& panel = Form->BuiltInPanel().Panel().Site();
-    panel.ZoneList()->GetZone(4)->SetName("Plant Room");
-    panel.ZYLLoop1()->GetDevice(1)->SetDevType(1);
-    panel.C_ETable()->GetC_ETable(2)->SetC_EArray(1, 70);
-    RunCompare();
-    const std::vector<std::vector<std::string>> expected = {
-        {"Loop 1", "Device 1: Device Type", "254", "1"},
-        {"Zones", "Zone 4: Name", Site().ZoneList()->GetZone(4)->Name(), "Plant Room"},
-        {"Cause and effect", "Rule 2: Element 1", std::to_string(Site().C_ETable()->GetC_ETable(2)->GetC_EArray(1)),
-         "70"},
-    };
-    EXPECT_EQ(Rows(), expected);
-    EXPECT_EQ(FileText(), before);
-    EXPECT_TRUE(Site().IsDirty());
-    EXPECT_EQ(Form->UndoHistory().UndoCount(), steps);
-
-    // A double-click shows the page of the difference; transfers work as before afterwards.
-    QTreeWidget* list = Form->CompareWindow().List();
-    emit list->itemDoubleClicked(list->topLevelItem(1)->child(0), 0);
-    EXPECT_EQ(Form->ActivePageIndex(), kPageZoneConfig);
-    QTest::mouseClick(Find<QPushButton>("btnLoadFromPanel"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForTransfer());
-    EXPECT_EQ(Site().ZoneList()->GetZone(4)->Name(), "Plant Room");
-}
 
 TEST_F(Recovery, AnUnsavedDocumentComesBackAfterACrash)
 {

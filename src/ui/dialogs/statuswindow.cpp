@@ -18,6 +18,9 @@ TfrmStatus::TfrmStatus(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::Cus
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("Status"));
     setWindowModality(Qt::ApplicationModal);
+    fPurpose = new QLabel(this);
+    fPurpose->setObjectName(QStringLiteral("lblPurpose"));
+    fPurpose->setVisible(false);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     fText = new QLabel(panel);
@@ -42,6 +45,7 @@ TfrmStatus::TfrmStatus(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::Cus
     buttons->addWidget(fCancel);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fPurpose);
     layout->addWidget(panel);
     layout->addWidget(fProgress);
     layout->addLayout(buttons);
@@ -69,6 +73,17 @@ void TfrmStatus::HideStatus()
 void TfrmStatus::SetText(const std::string& pText)
 {
     fText->setText(ToQString(pText));
+}
+
+void TfrmStatus::SetPurpose(const std::string& pText)
+{
+    fPurpose->setText(ToQString(pText));
+    fPurpose->setVisible(!pText.empty());
+}
+
+std::string TfrmStatus::Purpose() const
+{
+    return FromQString(fPurpose->text());
 }
 
 std::string TfrmStatus::Text() const

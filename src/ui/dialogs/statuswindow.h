@@ -26,6 +26,10 @@ public:
 
     void SetText(const std::string& pText);
     std::string Text() const;
+    // A line above the text that says what a transfer is for (the reading of the panel for a backup
+    // before a save); empty hides it.
+    void SetPurpose(const std::string& pText);
+    std::string Purpose() const;
     void SetPosition(int pPosition);
     void SetMaximum(int pMaximum);
     void SetCancelVisible(bool pVisible);
@@ -40,6 +44,7 @@ protected:
 private:
     void Centre();
 
+    QLabel* fPurpose;
     QLabel* fText;
     QProgressBar* fProgress;
     QPushButton* fCancel;

@@ -645,4 +645,12 @@ void TCEPage::DiagnosticsTick()
     }
 }
 
+void TCEPage::ShowPlace(int pRow, int pColumn)
+{
+    if (pRow >= 1)
+        FocusControl(RowName("Loop1", pRow));
+    else if (pColumn >= 1)
+        FocusControl(QStringLiteral("T%1").arg(pColumn));
+}
+
 } // namespace krn

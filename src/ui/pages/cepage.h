@@ -41,6 +41,7 @@ public:
     // shown). A part of a row that cannot be built is reported ("Err 024/...") and the rest goes on.
     void CreateC_EPage();
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     void SetDiagnosticsVisible(bool pVisible) override;
     void DiagnosticsTick() override;
 

@@ -29,9 +29,14 @@ public:
     virtual void DiagnosticsTick() {}
     // Every 100 ms: names being typed are held to their lengths.
     virtual void EnforceNameLengths() {}
+    // Shows a place of the page, as a difference with the panel names it (TPanelDifference's Row and
+    // Column): the focus goes to its row or cell, scrolled into sight. 0 and 0: the page as it is.
+    virtual void ShowPlace(int /*pRow*/, int /*pColumn*/) {}
 
 protected:
     TPageContext& Context() const { return fContext; }
+    // Gives the focus to the page's control named pName, scrolled into sight; false when there is none.
+    bool FocusControl(const QString& pName);
     // True while the page fills its controls from the document: their change handlers write nothing.
     bool Filling() const { return fFilling > 0; }
 

@@ -303,4 +303,10 @@ void TGroupPage::ToneChosen()
         site.SetIntermittentTone(fAlert[pair]->currentIndex());
 }
 
+void TGroupPage::ShowPlace(int pRow, int pColumn)
+{
+    if (pRow >= 1)
+        fGrid->ShowCell(pRow, pColumn);
+}
+
 } // namespace krn

@@ -30,6 +30,7 @@ public:
     explicit TGroupPage(TPageContext& pContext, QWidget* pParent = nullptr);
 
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     // Shows the tone lists of the site's protocol and selects the site's tones in them.
     void ProtocolChanged() override;
     // Every pair of tone lists takes the site's tones.

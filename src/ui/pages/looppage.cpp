@@ -49,4 +49,16 @@ void TLoopPage::DocumentReset()
     BindLoop();
 }
 
+void TLoopPage::ShowPlace(int pRow, int /*pColumn*/)
+{
+    if (pRow < 1)
+        return;
+    const int cell = fView->Cells().CellOf(pRow);
+    if (cell < 1)
+        return;
+    fView->SetCurrentCell(cell);
+    fView->PointAt(cell);
+    fView->dwgLoop()->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace krn

@@ -19,6 +19,7 @@ public:
 
     // The view shows the document's loop with the palette of its protocol.
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     void PageEntered() override;
     void DocumentReset() override;
 

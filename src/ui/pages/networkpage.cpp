@@ -174,4 +174,10 @@ void TNetworkPage::SetPanelNameText(const std::string& pText)
     Context().SiteFile().RepeaterList()->SetPanelName(pText);
 }
 
+void TNetworkPage::ShowPlace(int pRow, int /*pColumn*/)
+{
+    if (pRow >= 1)
+        FocusControl(QStringLiteral("PanelName%1").arg(pRow));
+}
+
 } // namespace krn

@@ -23,6 +23,7 @@ public:
     explicit TNetworkPage(TPageContext& pContext, QWidget* pParent = nullptr);
 
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     // This panel's own name on the network, as the network records carry it.
     std::string PanelNameText() const;
     void SetPanelNameText(const std::string& pText);

@@ -232,4 +232,13 @@ void TSetPage::SetDelayTime(int pSeconds)
     fDelayTime->SetValue(pSeconds);
 }
 
+void TSetPage::ShowPlace(int pRow, int pColumn)
+{
+    // Zone 0's row of sets is the strip of silenceable boxes.
+    if (pRow == 0 && pColumn >= 1)
+        FocusControl(QStringLiteral("chkSetSil%1").arg(pColumn));
+    else if (pRow >= 1)
+        fGrid->ShowCell(pRow, pColumn);
+}
+
 } // namespace krn

@@ -27,6 +27,7 @@ public:
     explicit TSetPage(TPageContext& pContext, QWidget* pParent = nullptr);
 
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     // The "Delay Time" editor, in seconds (65535 for infinity). An edit is written to the site's
     // DelayTimer at once.
     int DelayTime() const;

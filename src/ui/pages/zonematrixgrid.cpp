@@ -125,6 +125,18 @@ TZoneMatrixGrid::TZoneMatrixGrid(int pColumns, std::function<int(int)> pEntryOfC
             columns->resizeSection(column - 1, 15);
 }
 
+void TZoneMatrixGrid::ShowCell(int pZone, int pEntry)
+{
+    int column = 1;
+    for (int c = 1; c <= fModel->columnCount(QModelIndex()); ++c)
+        if (fEntryOfColumn(c) == pEntry)
+            column = c;
+    const QModelIndex cell = CellIndex(pZone, column);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+    setFocus(Qt::OtherFocusReason);
+}
+
 QModelIndex TZoneMatrixGrid::CellIndex(int pZone, int pColumn) const
 {
     return fModel->index(pZone - 1, pColumn - 1);

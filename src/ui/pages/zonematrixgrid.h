@@ -51,6 +51,9 @@ public:
     void SetOnRectangleReleased(TRectangleEvent pEvent) { fOnRectangleReleased = std::move(pEvent); }
     // Draws every cell again from the states.
     void Redraw();
+    // Makes the cell of zone pZone (1 to 40) and group or set pEntry the current one, in sight, with the
+    // focus.
+    void ShowCell(int pZone, int pEntry);
 
     // The grid column of a model column, and the model index of a grid cell (row 1 to 40).
     static int GridColumn(const QModelIndex& pIndex) { return pIndex.column() + 1; }

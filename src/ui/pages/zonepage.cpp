@@ -436,4 +436,10 @@ void TZonePage::ShowDelayPrompt()
         fDelayPromptSilenced = true;
 }
 
+void TZonePage::ShowPlace(int pRow, int /*pColumn*/)
+{
+    if (pRow >= 1)
+        FocusControl(RowName("txtZPZone", pRow));
+}
+
 } // namespace krn

@@ -36,6 +36,7 @@ public:
     // Builds rows 2 to 40 like row 1 (once, when the window is first shown).
     void CreateZonePage();
     void RefreshPage() override;
+    void ShowPlace(int pRow, int pColumn) override;
     // Entering the page copies the zone names into their edits (RefreshZoneNames).
     void PageEntered() override;
     void RefreshZoneNames();
