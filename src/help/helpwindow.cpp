@@ -95,7 +95,8 @@ THelpWindow::THelpWindow(QHelpEngine* pEngine, QWidget* pParent) : QWidget(pPare
         contents->setObjectName(QStringLiteral("HelpContents"));
         fTabs->addTab(contents, QStringLiteral("&Contents"));
         connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::ShowTopic);
-        connect(fEngine->contentModel(), &QHelpContentModel::contentsCreated, this, &THelpWindow::SyncContents);
+        connect(fEngine->contentModel(), &QHelpContentModel::contentsCreated, this,
+                [this] { SyncContents(fBrowser->source()); });
 
         auto* indexPage = new QWidget(fTabs);
         auto* indexColumn = new QVBoxLayout(indexPage);
@@ -138,6 +139,7 @@ THelpWindow::THelpWindow(QHelpEngine* pEngine, QWidget* pParent) : QWidget(pPare
     splitter->addWidget(fBrowser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    // (the browser's source() is still the page before while it tells of the new one)
     connect(fBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::SyncContents);
     auto* backKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     connect(backKey, &QShortcut::activated, fBrowser, &QTextBrowser::backward);
@@ -170,12 +172,12 @@ QUrl THelpWindow::Topic() const
     return fBrowser->source();
 }
 
-void THelpWindow::SyncContents()
+void THelpWindow::SyncContents(const QUrl& pTopic)
 {
     if (!fEngine)
         return;
     QHelpContentWidget* contents = fEngine->contentWidget();
-    const QModelIndex item = contents->indexOf(fBrowser->source());
+    const QModelIndex item = contents->indexOf(pTopic);
     if (item.isValid()) {
         const QSignalBlocker block(contents);
         contents->setCurrentIndex(item);

@@ -44,7 +44,8 @@ public:
     void SetOnHome(std::function<void()> pHandler) { fOnHome = std::move(pHandler); }
 
 private:
-    void SyncContents();
+    // Selects the topic in the contents.
+    void SyncContents(const QUrl& pTopic);
 
     QHelpEngine* fEngine;
     THelpBrowser* fBrowser = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QMessageBox>
@@ -131,6 +132,11 @@ TEST_F(HelpTest, F1InADialogShowsItsTopicAndIsUsableOverAModalDialog)
         ASSERT_TRUE(QTest::qWaitForWindowActive(c.Dialog));
         PressF1(c.Dialog);
         EXPECT_EQ(Shown().toStdString(), c.Topic);
+        // The contents show where the page stands (once they are made, the first time).
+        auto* contents = Window()->findChild<QHelpContentWidget*>();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return contents->currentIndex().data().toString() == Window()->Browser()->documentTitle(); }, 5000))
+            << contents->currentIndex().data().toString().toStdString();
         // Over a modal dialog the help window is modal itself, so it takes input.
         EXPECT_EQ(Window()->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(QApplication::activeModalWidget(), Window());
