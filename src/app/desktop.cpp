@@ -3,6 +3,7 @@
 #include "app/screenshots.h"
 #include "framework/sigcfgfile.h"
 #include "framework/sigerror.h"
+#include "platform/applicationtitle.h"
 #include "platform/qstringconv.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainform.h"
@@ -123,7 +124,6 @@ int RunDesktop(const std::vector<std::string>& pArgs, std::ostream& pOut, std::o
     qInstallMessageHandler(gPreviousHandler);
     QApplication::setOrganizationName(QStringLiteral("Vesk"));
     QApplication::setApplicationName(QStringLiteral("KRNTools"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KRN Tools"));
     if (TSigCfgFile::ProgramPath().empty())
         TSigCfgFile::SetProgramPath(PathFromQString(QApplication::applicationFilePath()));
 
@@ -153,7 +153,7 @@ int RunDesktop(const std::vector<std::string>& pArgs, std::ostream& pOut, std::o
         status.reset();
         pErr << "krntools: " << e.what() << "\n";
         if (!o.ScreenshotDir)
-            QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(e.what()));
+            QMessageBox::critical(nullptr, ApplicationTitle(), ToQString(e.what()));
         return kExitFailure;
     }
     status->SetCancelVisible(true);

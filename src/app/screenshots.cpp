@@ -1,6 +1,7 @@
 #include "app/screenshots.h"
 
 #include "help/helpwindow.h"
+#include "platform/applicationtitle.h"
 #include "platform/qstringconv.h"
 #include "reports/frmprint.h"
 #include "site/devicepictures.h"
@@ -181,9 +182,8 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
     Settle();
 
     bool ok = true;
-    QTabWidget* pages = pForm.ConfigPages();
     for (const TPageInfo& info : PageTable()) {
-        if (!pages->isTabVisible(info.Index))
+        if (!pForm.PageShown(info.Index))
             continue;
         pForm.SetActivePageIndex(info.Index);
         const QString name = QStringLiteral("%1-%2.png")
@@ -237,7 +237,7 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
     delayPrompt.Fill(pForm.Max_OutputDelay());
     ok = SaveDialog(delayPrompt, dir, pOut, pErr) && ok;
 
-    QMessageBox question(QMessageBox::Question, QApplication::applicationDisplayName(),
+    QMessageBox question(QMessageBox::Question, ApplicationTitle(),
                          QStringLiteral("You are switching to Hochiki protocol. This will clear your current setup. "
                                         "Do you wish to continue?"),
                          QMessageBox::Yes | QMessageBox::No, &pForm);

@@ -53,6 +53,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace krn {
 
 namespace {
@@ -346,6 +348,7 @@ void TMainForm::BuildPages()
 {
     fConfigPages = new QTabWidget(this);
     fConfigPages->setObjectName(QStringLiteral("ConfigPages"));
+    fConfigPages->setAccessibleName(QStringLiteral("Configuration pages"));
     fConfigPages->setDocumentMode(false);
     fConfigPages->setUsesScrollButtons(true);
     centralWidget()->layout()->addWidget(fConfigPages);
@@ -363,15 +366,18 @@ void TMainForm::BuildPages()
     fCommentsPage = new TCommentsPage(*this);
     fNotUsedPage = new QWidget;
     fLanguagePage = new TLanguagePage(*this);
-    const std::array<QWidget*, kPageCount> pages = {
-        fSummaryPage, fLoop1Page,   fLoop2Page,    fZonePage,     fGroupPage,   fSetPage,     fSitePage,
-        fCEPage,      fNetworkPage, fEventLogPage, fCommentsPage, fNotUsedPage, fLanguagePage};
+    fPages = {fSummaryPage, fLoop1Page,   fLoop2Page,    fZonePage,     fGroupPage,   fSetPage,     fSitePage,
+              fCEPage,      fNetworkPage, fEventLogPage, fCommentsPage, fNotUsedPage, fLanguagePage};
+    // A page whose tab is not shown has no tab at all: a hidden tab would still be announced to a
+    // screen reader. The page stays a (hidden) child of the window.
     for (const TPageInfo& info : PageTable()) {
-        QWidget* page = pages[static_cast<std::size_t>(info.Index)];
+        QWidget* page = fPages[static_cast<std::size_t>(info.Index)];
         page->setObjectName(QString::fromLatin1(info.ObjectName));
-        fConfigPages->addTab(page, QString::fromLatin1(info.Caption));
+        page->setParent(this);
+        page->hide();
+        if (info.Index != kPageNotUsedNow && info.Index != kPageLanguage)
+            ShowPage(info.Index, true);
     }
-    fConfigPages->setTabVisible(kPageNotUsedNow, false);
     fLanguagePage->SetOnUploadTexts([this] { RunTransfer([this] { fTransfers->ReadFlashBtnClick(); }); });
     fLanguagePage->SetOnDownloadTexts([this] { RunTransfer([this] { fTransfers->WriteStringsClick(); }); });
     connect(fConfigPages, &QTabWidget::currentChanged, this, [this] {
@@ -553,7 +559,7 @@ void TMainForm::FormShow()
 {
     fShown = true;
     setWindowTitle(QString::fromLatin1(kCaption));
-    fConfigPages->setTabVisible(kPageLanguage, false);
+    ShowPage(kPageLanguage, false);
 
     // The port of the last run, and the panel addressed.
     const std::vector<TSerialPortEntry> ports = MachinePorts();
@@ -583,7 +589,7 @@ void TMainForm::FormShow()
     SetCodeOK(true);
     guarded("Err 008", [this] {
         const QSignalBlocker block(fConfigPages);
-        fConfigPages->setCurrentIndex(kPageSiteConfig);
+        fConfigPages->setCurrentWidget(fSitePage);
         ConfigPagesChange();
     });
     fTimer1->start();
@@ -813,7 +819,7 @@ void TMainForm::SetNoOfLoops(int pLoops)
 
 void TMainForm::ApplyNoOfLoops(int pLoops)
 {
-    fConfigPages->setTabVisible(kPageLoop2, pLoops >= 2);
+    ShowPage(kPageLoop2, pLoops >= 2);
     fSummaryPage->SetLoopCount(pLoops);
 }
 
@@ -990,13 +996,35 @@ void TMainForm::ChangeProtocolWarning(TSystemType pNewProtocol, const std::strin
 
 int TMainForm::ActivePageIndex() const
 {
-    return fConfigPages->currentIndex();
+    const auto page = std::find(fPages.begin(), fPages.end(), fConfigPages->currentWidget());
+    return page == fPages.end() ? -1 : static_cast<int>(page - fPages.begin());
 }
 
 void TMainForm::SetActivePageIndex(int pIndex)
 {
-    if (pIndex >= 0 && pIndex != fConfigPages->currentIndex())
-        fConfigPages->setCurrentIndex(pIndex);
+    if (PageShown(pIndex) && pIndex != ActivePageIndex())
+        fConfigPages->setCurrentWidget(fPages[static_cast<std::size_t>(pIndex)]);
+}
+
+bool TMainForm::PageShown(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < kPageCount && fConfigPages->indexOf(fPages[static_cast<std::size_t>(pIndex)]) >= 0;
+}
+
+void TMainForm::ShowPage(int pIndex, bool pShown)
+{
+    if (PageShown(pIndex) == pShown)
+        return;
+    QWidget* page = fPages[static_cast<std::size_t>(pIndex)];
+    if (!pShown) {
+        fConfigPages->removeTab(fConfigPages->indexOf(page));
+        return;
+    }
+    // The tab goes after the tabs of the pages before it.
+    int position = 0;
+    for (int i = 0; i < pIndex; ++i)
+        position += PageShown(i) ? 1 : 0;
+    fConfigPages->insertTab(position, page, QString::fromLatin1(PageTable()[static_cast<std::size_t>(pIndex)].Caption));
 }
 
 int TMainForm::SummaryLoopChoice() const

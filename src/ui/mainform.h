@@ -132,8 +132,12 @@ public:
     // and the editor shows the panel addressed again.
     void PanelNumberEditingFinished();
 
+    // The pages by their index (kPageLoopSummary ... kPageLanguage), whether their tab is shown or not.
     int ActivePageIndex() const;
     void SetActivePageIndex(int pIndex);
+    // Whether a page has its tab: the Loop 2 page only on a site of two loops; the page that is never
+    // shown and the language page never.
+    bool PageShown(int pIndex) const;
     int HelpContext() const { return fHelpContext; }
     // The manual: F1 shows the topic of the page shown (of the dialog, in a dialog), Help "Contents" its
     // first page.
@@ -246,6 +250,8 @@ private:
     void BuildLink();
     void RebuildHistoryMenu();
     void ApplyNoOfLoops(int pLoops);
+    // Gives a page its tab, in its place among the pages, or takes the tab away.
+    void ShowPage(int pIndex, bool pShown);
     void ApplyTransferButtons(const TTransferButtons& pButtons);
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
@@ -328,6 +334,7 @@ private:
     TCommentsPage* fCommentsPage = nullptr;
     QWidget* fNotUsedPage = nullptr;
     TLanguagePage* fLanguagePage = nullptr;
+    std::array<QWidget*, kPageCount> fPages{};
 
     // Menus.
     QAction* fFilePrintPreview = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/uidialogs.h"
 
+#include "platform/applicationtitle.h"
 #include "platform/qstringconv.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
@@ -32,7 +33,7 @@ QMessageBox::Icon IconOf(TMessageKind Kind)
 
 QString TitleOf(const std::string& Title)
 {
-    return Title.empty() ? QApplication::applicationDisplayName() : ToQString(Title);
+    return Title.empty() ? ApplicationTitle() : ToQString(Title);
 }
 
 // Extension patterns in both letter cases, so that files written on a system that ignores case are

@@ -1,5 +1,6 @@
 #include "widgets/widgeterrors.h"
 
+#include "platform/applicationtitle.h"
 #include "platform/qstringconv.h"
 
 #include <QApplication>
@@ -23,8 +24,7 @@ void ShowWidgetError(QWidget* pSource, const std::string& pMessage)
         Handler()(pSource, pMessage);
         return;
     }
-    QMessageBox::critical(pSource ? pSource->window() : nullptr, QApplication::applicationDisplayName(),
-                          ToQString(pMessage));
+    QMessageBox::critical(pSource ? pSource->window() : nullptr, ApplicationTitle(), ToQString(pMessage));
 }
 
 TWidgetErrorHandler SetWidgetErrorHandler(TWidgetErrorHandler pHandler)

@@ -66,7 +66,7 @@ const std::map<int, const char*> kPageTopics = {
 TEST_F(HelpTest, F1OnEveryPageShowsThatPagesTopic)
 {
     for (const TPageInfo& info : PageTable()) {
-        if (!Form->ConfigPages()->isTabVisible(info.Index))
+        if (!Form->PageShown(info.Index))
             continue;
         SCOPED_TRACE(info.ObjectName);
         Form->SetActivePageIndex(info.Index);

@@ -7,6 +7,7 @@
 #include "site/protocolbuttonsfile.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/statuswindow.h"
+#include "ui/pages/cepage.h"
 #include "ui/pages/commentspage.h"
 #include "ui/pages/languagepage.h"
 #include "ui/uitesting.h"
@@ -68,10 +69,10 @@ TEST_F(MainWindow, StartsOnTheSiteConfigPageOfANewDocument)
     EXPECT_EQ(Form->windowTitle(), "KRN Programming Tools 6.9 - <No Name>");
     EXPECT_EQ(Form->ActivePageIndex(), kPageSiteConfig);
     EXPECT_EQ(Form->HelpContext(), 60);
-    EXPECT_FALSE(Pages()->isTabVisible(kPageLanguage));
-    EXPECT_FALSE(Pages()->isTabVisible(kPageNotUsedNow));
-    EXPECT_TRUE(Pages()->isTabVisible(kPageLoop2));
-    EXPECT_EQ(Pages()->tabText(kPageCEConfig), "C && E Config");
+    EXPECT_FALSE(Form->PageShown(kPageLanguage));
+    EXPECT_FALSE(Form->PageShown(kPageNotUsedNow));
+    EXPECT_TRUE(Form->PageShown(kPageLoop2));
+    EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Form->CEPage())), "C && E Config");
     EXPECT_FALSE(Find<QToolButton>("btnSave")->isEnabled());
     EXPECT_EQ(TextOf(LoadButton()), "Load Site Config From Panel 1");
     EXPECT_EQ(TextOf(SaveButton()), "Save Site Config To Panel 1");
@@ -209,7 +210,7 @@ TEST_F(MainWindow, OneLoopSiteHidesLoopTwoEverywhere)
 {
     Start();
     Form->SetNoOfLoops(1);
-    EXPECT_FALSE(Pages()->isTabVisible(kPageLoop2));
+    EXPECT_FALSE(Form->PageShown(kPageLoop2));
     EXPECT_FALSE(Shown(Find<QRadioButton>("radLoop2")));
     Form->SetActivePageIndex(kPageLoopSummary);
     EXPECT_EQ(TextOf(LoadButton()), "Load Loop 1 From Panel 1");
@@ -222,9 +223,9 @@ TEST_F(MainWindow, OneLoopSiteHidesLoopTwoEverywhere)
     Dialogs.Files = {file};
     ASSERT_TRUE(Site().SaveAs(file));
     Form->FileNew();
-    EXPECT_TRUE(Pages()->isTabVisible(kPageLoop2));
+    EXPECT_TRUE(Form->PageShown(kPageLoop2));
     ASSERT_TRUE(Form->OpenFile(file));
-    EXPECT_FALSE(Pages()->isTabVisible(kPageLoop2));
+    EXPECT_FALSE(Form->PageShown(kPageLoop2));
 }
 
 TEST_F(MainWindow, ProtocolSwitchDeclinedKeepsTheDocumentAcceptedRenewsItWithoutAPrompt)

@@ -45,9 +45,8 @@ TEST_P(PagesRoundTrip, EveryPageVisitedAndSavedUnderANewNameGivesTheSameFile)
     Start();
     ASSERT_TRUE(Form->OpenFile(source));
     Form->RevealDiagnostics();
-    QTabWidget* pages = Form->ConfigPages();
     for (const TPageInfo& info : PageTable()) {
-        if (!pages->isTabVisible(info.Index))
+        if (!Form->PageShown(info.Index))
             continue;
         Form->SetActivePageIndex(info.Index);
         QApplication::processEvents();

@@ -262,29 +262,58 @@ TEST_F(SitePage, KeySwitchCodeLoadedFromADocumentHidesLevelTwo)
     EXPECT_TRUE(Edit("txtLvl2")->isHidden());
 }
 
-TEST_F(SitePage, MaintenanceDateIsCheckedWhenLeft)
+// The date is a tab stop. Passing through it asks nothing; a date typed is checked when the edit is
+// left or on Enter, once; Escape takes the typing back.
+TEST_F(SitePage, MaintenanceDateIsReachedByTabAndATypedDateIsChecked)
 {
     using namespace std::chrono;
     SigSetToday([] { return TSigDate{year(2030), June, day(15)}; });
+    QLineEdit* maintenance = Edit("txtMaintString");
     QLineEdit* date = Edit("txtMaintDate");
     EXPECT_EQ(date->text(), "01/01/2099");
-    EXPECT_EQ(date->focusPolicy(), Qt::ClickFocus); // not a tab stop
+    ASSERT_TRUE(Activate());
+    maintenance->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(maintenance, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), date);
+    EXPECT_TRUE(Dialogs.Messages.empty());
 
-    date->setText("31/02/2031");
-    Leave(date);
+    auto type = [&](const char* pDigits) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), date);
+        QTest::keyClicks(date, pDigits);
+    };
+    auto focusSettled = [] {
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    type("31022031");
+    EXPECT_EQ(date->text(), "31/02/2031");
+    QTest::keyClick(date, Qt::Key_Tab);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "The date that you entered is invalid. Please check and re-enter the date.");
     EXPECT_EQ(Site().MaintenanceDate(), (TSigDate{year(2099), January, day(1)}));
+    EXPECT_EQ(focusSettled(), date);
+    QTest::keyClick(date, Qt::Key_Escape);
+    EXPECT_EQ(date->text(), "01/01/2099");
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_NE(focusSettled(), date);
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
 
-    date->setText("14/06/2030");
+    type("14062030");
     QTest::keyClick(date, Qt::Key_Return);
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[1].Text, "Today's date is 15/06/2030. Please enter a date after this date.");
     EXPECT_EQ(Dialogs.Messages[1].Kind, TMessageKind::mkWarning);
     EXPECT_EQ(Site().MaintenanceDate(), (TSigDate{year(2030), June, day(14)})); // stored all the same
+    EXPECT_EQ(focusSettled(), date);
+    QTest::keyClick(date, Qt::Key_Tab); // warned once: now it may be left
+    EXPECT_NE(focusSettled(), date);
+    EXPECT_EQ(Dialogs.Messages.size(), 2u);
 
-    date->setText("15/06/2030");
-    Leave(date);
+    type("15062030");
+    QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Site().MaintenanceDate(), (TSigDate{year(2030), June, day(15)}));
     SigSetToday(nullptr);

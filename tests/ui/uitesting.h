@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,12 @@ protected:
         }
     }
 
+    // Makes the window the active one, so that the keyboard focus moves as it does on a desktop.
+    bool Activate()
+    {
+        Form->activateWindow();
+        return QTest::qWaitForWindowActive(Form.get());
+    }
     TSiteFile& Site() { return Form->SiteFile(); }
     // The document as its file would read, leaving its dirty mark as it was.
     std::string FileText()

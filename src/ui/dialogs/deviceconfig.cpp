@@ -23,6 +23,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
+#include <functional>
 
 namespace krn {
 
@@ -40,6 +44,29 @@ QLabel* NewScale(const char* pName, const QStringList& pLines, QWidget* pParent)
     scale->hide();
     return scale;
 }
+
+// Keeps a name within its length: a longer text (typed, pasted or stored) is cut at the limit, and the
+// dialog is told, so that it says so.
+class TNameLengthValidator final : public QValidator {
+public:
+    TNameLengthValidator(int pLength, std::function<void()> pCut, QObject* pParent)
+        : QValidator(pParent), fLength(pLength), fCut(std::move(pCut))
+    {
+    }
+    State validate(QString& pText, int& pPosition) const override
+    {
+        if (pText.size() > fLength) {
+            pText.truncate(fLength);
+            pPosition = std::min(pPosition, fLength);
+            fCut();
+        }
+        return Acceptable;
+    }
+
+private:
+    int fLength;
+    std::function<void()> fCut;
+};
 
 // The middle of a range, taken for a parameter that was never set (0).
 int Middle(int pMin, int pMax)
@@ -71,8 +98,22 @@ TDeviceConfig::TDeviceConfig(QWidget* pParent)
     auto* nameLabel = new QLabel(QStringLiteral("Device &Name"), this);
     fName = new QLineEdit(this);
     fName->setObjectName(QStringLiteral("txtName"));
-    fName->setMaxLength(kNameLength);
+    fName->setPlaceholderText(QString::fromLatin1(kNoNameAllocated));
     nameLabel->setBuddy(fName);
+    fNameCut = new QLabel(QStringLiteral("At most %1 characters: the name was cut.").arg(kNameLength), this);
+    fNameCut->setObjectName(QStringLiteral("lblNameCut"));
+    fNameCut->setStyleSheet(QStringLiteral("color: #b00000;"));
+    QSizePolicy keepPlace = fNameCut->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    fNameCut->setSizePolicy(keepPlace);
+    fNameCut->hide();
+    fName->setValidator(new TNameLengthValidator(
+        kNameLength,
+        [this] {
+            fNameCut->show();
+            fName->setAccessibleDescription(fNameCut->text());
+        },
+        fName));
     auto* allocated = new QLabel(QStringLiteral("Allocated "), this);
     fTo = new QLabel(QStringLiteral("To Zone"), this);
     fTo->setObjectName(QStringLiteral("lblTo"));
@@ -121,6 +162,7 @@ TDeviceConfig::TDeviceConfig(QWidget* pParent)
     auto* left = new QVBoxLayout;
     left->addWidget(nameLabel);
     left->addWidget(fName);
+    left->addWidget(fNameCut);
     left->addLayout(allocatedRow);
     left->addWidget(fZone, 1);
     auto* body = new QHBoxLayout;
@@ -222,13 +264,19 @@ void TDeviceConfig::Open()
                                                                         ? TLoopCells(protocol).NumberText(i)
                                                                         : IntToStr(i)));
     fDeviceType->setText(QStringLiteral("Device type: ") + ToQString(loop.FullDeviceName(type)));
+    fNameCut->hide();
+    fName->setAccessibleDescription(QString());
     fName->setText(ToQString(device.Name()));
+    // Typing replaces the name shown ("No name allocated" is no start of a name).
+    fName->selectAll();
     fNameIndex = device.Name_Index();
 
     const bool supported = loop.ShortDeviceName(type) != kUnsupportedTypeName && type < 253;
     fName->setEnabled(supported);
     fZone->setEnabled(supported);
     fFrame->setVisible(supported);
+    if (supported)
+        fName->setFocus();
     if (!supported) {
         fFrame->SetCovered(false);
         FModified = false;

@@ -17,6 +17,8 @@ class TZYLLoop;
 // or set, and for detectors and sounders their sensitivity or volume, day mode, remote LED and base
 // sounder. Set the loop and DevIndex, then Open and show it modally. "Accept" stores and closes with
 // mrOK, "<- Prev" and "Next ->" store and close with mrNo and mrYes, "Cancel" closes without storing.
+// The name field opens with its text selected, so that typing replaces it; a name longer than the
+// panel's 24 characters is cut there, and the dialog says so under the field.
 class TDeviceConfig : public QDialog {
     Q_OBJECT
 
@@ -60,6 +62,7 @@ private:
     QLabel* fPointNo;
     QLabel* fDeviceType;
     QLineEdit* fName;
+    QLabel* fNameCut; // says that a name was cut at its limit
     QLabel* fTo;
     QListWidget* fZone;
     TApollo_Detector_Config_Frame* fFrame;

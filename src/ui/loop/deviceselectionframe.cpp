@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QToolBar>
@@ -19,6 +20,9 @@
 namespace krn {
 
 namespace {
+
+// How the keyboard reaches a button's variants.
+constexpr const char* kVariantsHint = "Alt+Down or F4: its variants";
 
 // The designed button: 68 by 56 pixels around its 53 by 50 picture.
 constexpr QSize kButtonSize{68, 56};
@@ -72,6 +76,7 @@ TDevice_Selection_Frame::TDevice_Selection_Frame(const TPageContext& pContext, Q
         menu->setObjectName(QStringLiteral("PopupMenu%1").arg(i));
         menu->setStyle(menuStyle);
         button->setMenu(menu);
+        button->installEventFilter(this);
         fGroup->addButton(button, i);
         fButtons[static_cast<std::size_t>(i - 1)] = button;
         fMenus[static_cast<std::size_t>(i - 1)] = menu;
@@ -111,8 +116,9 @@ void TDevice_Selection_Frame::SetProtocol(TSystemType pProtocol)
             continue;
         const int type = entry->ButtonType();
         const QString text = ButtonText(*entry, pProtocol);
-        button->setToolTip(text);
+        button->setToolTip(text + QStringLiteral("\n") + QString::fromLatin1(kVariantsHint));
         button->setAccessibleName(text);
+        button->setAccessibleDescription(QString::fromLatin1(kVariantsHint));
         connect(button, &QToolButton::clicked, this, [this, button, type] { Select(type, button); });
         std::vector<int> offered;
         for (int v = 1; v <= entry->Max(); ++v) {
@@ -130,6 +136,22 @@ void TDevice_Selection_Frame::SetProtocol(TSystemType pProtocol)
         button->setIcon(
             PaletteIcon(pProtocol, entry->ButtonImage(), PaletteOffersSecond(entry->ButtonImage(), offered)));
     }
+}
+
+bool TDevice_Selection_Frame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // Alt+Down and F4 open the drop-down of the focused button, as they open a list.
+    if (pEvent->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(pEvent);
+        const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        const bool f4 = key->key() == Qt::Key_F4 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        auto* button = qobject_cast<QToolButton*>(pWatched);
+        if ((altDown || f4) && button && button->menu() && !button->menu()->isEmpty()) {
+            button->showMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 void TDevice_Selection_Frame::SelectDeviceType(int pType)

@@ -18,7 +18,8 @@ class TPageContext;
 // The device palette above a loop view and the loop summary: one check button per button of the
 // protocol's set in the protocol button catalogue, each with a drop-down menu of its variants. A click
 // on a button selects the type the button places, a menu entry the type of its variant; the loop view
-// and the summary place the selected type (Device_Type).
+// and the summary place the selected type (Device_Type). The buttons take the focus: Space chooses the
+// button's type, Alt+Down and F4 open its drop-down.
 class TDevice_Selection_Frame : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,9 @@ public:
 
 signals:
     void deviceTypeSelected(int pType);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void Select(int pType, QToolButton* pButton);

@@ -28,6 +28,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace krn {
 
 namespace {
@@ -89,9 +91,11 @@ protected:
                 if (rect.intersects(area))
                     fFrame.DrawCell(painter, cell, rect);
             }
+        // The keyboard's cell: a solid frame in the highlight colour while the grid has the focus.
         const int current = fFrame.CurrentCell();
         if (hasFocus() && current > 0) {
-            QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+            QPen pen(palette().color(QPalette::Highlight), 4);
+            pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(fFrame.CellRect(current).adjusted(3, 3, -4, -4));
@@ -129,31 +133,69 @@ protected:
         const int cell = mouse ? fFrame.CellAt(pEvent->pos()) : fFrame.CurrentCell();
         if (!cell)
             return;
+        if (!mouse) {
+            fFrame.KeyShowPopup();
+            return;
+        }
         fFrame.PointAt(cell);
-        fFrame.ShowPopup(mouse ? pEvent->globalPos() : mapToGlobal(fFrame.CellRect(cell).center()));
+        fFrame.ShowPopup(pEvent->globalPos());
     }
     void keyPressEvent(QKeyEvent* pEvent) override
     {
         const TLoopCells cells = fFrame.Cells();
-        int cell = fFrame.CurrentCell();
+        const int current = fFrame.CurrentCell();
+        const int columns = cells.Columns();
+        const bool control = pEvent->modifiers() & Qt::ControlModifier;
+        int cell = 0;
         switch (pEvent->key()) {
         case Qt::Key_Left:
-            cell -= 1;
+            cell = current - 1;
             break;
         case Qt::Key_Right:
-            cell += 1;
+            cell = current + 1;
             break;
         case Qt::Key_Up:
-            cell -= cells.Columns();
+            cell = current - columns;
             break;
         case Qt::Key_Down:
-            cell += cells.Columns();
+            cell = current + columns;
+            break;
+        case Qt::Key_PageUp:
+            cell = std::max(current - fFrame.VisibleRows() * columns, cells.CellIndex(0, cells.ColumnOf(current)));
+            break;
+        case Qt::Key_PageDown: {
+            const int last = cells.MaxCellIndex();
+            cell = current + fFrame.VisibleRows() * columns;
+            while (cell > last && cell - columns > current)
+                cell -= columns;
+            break;
+        }
+        case Qt::Key_Home:
+            cell = control ? 1 : cells.CellIndex(cells.RowOf(current), 0);
+            break;
+        case Qt::Key_End:
+            cell = control ? cells.MaxCellIndex()
+                           : std::min(cells.CellIndex(cells.RowOf(current), columns - 1), cells.MaxCellIndex());
             break;
         case Qt::Key_Space:
+            fFrame.KeySelectCell();
+            return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            fFrame.PointAt(cell);
-            fFrame.SelectCell(cell);
+            fFrame.KeyEnterCell();
+            return;
+        case Qt::Key_Delete:
+            fFrame.KeyRemoveDevice();
+            return;
+        case Qt::Key_Menu:
+            fFrame.KeyShowPopup();
+            return;
+        case Qt::Key_F10:
+            if (pEvent->modifiers() == Qt::ShiftModifier) {
+                fFrame.KeyShowPopup();
+                return;
+            }
+            QWidget::keyPressEvent(pEvent);
             return;
         default:
             QWidget::keyPressEvent(pEvent);
@@ -167,6 +209,9 @@ protected:
     // The focus frame comes and goes (the view may be closing: the loop is not asked here).
     void focusInEvent(QFocusEvent* pEvent) override
     {
+        // Coming to the grid (Tab, a page change), the keys act where the engineer is looking.
+        if (pEvent->reason() != Qt::MouseFocusReason)
+            fFrame.BringCurrentCellIntoView();
         update();
         QWidget::focusInEvent(pEvent);
     }
@@ -234,6 +279,7 @@ TfrmLoop::TfrmLoop(TPageContext& pContext, QWidget* pParent) : QWidget(pParent),
     fGrid = new TLoopGrid(*this, nullptr);
     fScroll = new QScrollArea(this);
     fScroll->setObjectName(QStringLiteral("scrLoop"));
+    fScroll->setFocusPolicy(Qt::NoFocus); // the grid takes the focus and keeps its current cell in view
     fScroll->setWidget(fGrid);
     fScroll->setWidgetResizable(false);
     fScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -350,14 +396,63 @@ int TfrmLoop::CellAt(const QPoint& pPoint) const
 
 void TfrmLoop::SetCurrentCell(int pCell)
 {
-    if (pCell == fCurrentCell)
+    if (pCell < 1 || pCell > Cells().MaxCellIndex())
         return;
-    const QRect old = CellRect(fCurrentCell);
-    fCurrentCell = pCell;
-    fGrid->update(old);
-    fGrid->update(CellRect(pCell));
-    fScroll->ensureVisible(CellRect(pCell).center().x(), CellRect(pCell).center().y(), kLoopCellWidth / 2,
-                           kLoopCellHeight / 2);
+    if (pCell != fCurrentCell) {
+        const QRect old = CellRect(fCurrentCell);
+        fCurrentCell = pCell;
+        fGrid->update(old);
+        fGrid->update(CellRect(pCell));
+    }
+    const QRect rect = CellRect(pCell);
+    fScroll->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 1, rect.height() / 2 + 1);
+    DescribeCurrentCell();
+}
+
+QRect TfrmLoop::VisibleArea() const
+{
+    const QSize viewport = fScroll->viewport()->size();
+    return {fScroll->horizontalScrollBar()->value(), fScroll->verticalScrollBar()->value(), viewport.width(),
+            viewport.height()};
+}
+
+int TfrmLoop::VisibleRows() const
+{
+    return std::max(1, VisibleArea().height() / kLoopCellHeight);
+}
+
+void TfrmLoop::BringCurrentCellIntoView()
+{
+    const QRect visible = VisibleArea();
+    if (visible.contains(CellRect(fCurrentCell)))
+        return;
+    // The first whole cell on the screen (the top left one).
+    const TLoopCells cells = Cells();
+    const int row = std::min((visible.top() + kLoopCellHeight - 1) / kLoopCellHeight, cells.RowCount() - 1);
+    const int column = std::min((visible.left() + kLoopCellWidth - 1) / kLoopCellWidth, cells.Columns() - 1);
+    const int cell = std::min(cells.CellIndex(std::max(row, 0), std::max(column, 0)), cells.MaxCellIndex());
+    SetCurrentCell(cell);
+    PointAt(cell);
+}
+
+void TfrmLoop::DescribeCurrentCell()
+{
+    // What a screen reader says of the grid: the current cell's address and device.
+    fGrid->setAccessibleDescription(CellDescription(fCurrentCell));
+}
+
+QString TfrmLoop::CellDescription(int pCell) const
+{
+    const TLoopCells cells = Cells();
+    const int index = cells.DeviceAt(pCell);
+    if (!FLoop || index == 0)
+        return QStringLiteral("No address");
+    const TDeviceType& device = *FLoop->GetDevice(index);
+    const QString number = QStringLiteral("Address ") + ToQString(cells.NumberText(index));
+    if (IsNotFitted(device.DevType()))
+        return number + QStringLiteral(": empty");
+    return number + QStringLiteral(": ") + ToQString(FLoop->FullDeviceName(device.DevType())) + QStringLiteral(", ") +
+           ToQString(device.Name());
 }
 
 void TfrmLoop::DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const
@@ -419,6 +514,7 @@ void TfrmLoop::Redraw()
 void TfrmLoop::ChangedDevices()
 {
     Redraw();
+    DescribeCurrentCell();
     emit devicesChanged();
 }
 
@@ -482,29 +578,33 @@ void TfrmLoop::SelectCell(int pCell)
     const int index = cells.DeviceAt(pCell);
     if (index == 0)
         return; // a System Sensor gap cell
-    TZYLLoop& loop = *FLoop;
-    TDeviceType& device = *loop.GetDevice(index);
     if (fChoosing) {
-        if (!IsNotFitted(device.DevType()))
+        if (!IsNotFitted(FLoop->GetDevice(index)->DevType()))
             emit deviceChosen(index);
         return;
     }
     // Nothing is placed before a type was chosen on the palette.
-    if (!fToolFrame->HasSelection())
-        return;
-    FDevIndex = index;
-    FCurrentIndex = fToolFrame->Device_Type();
-    WasDetector = loop.IsDetector(index);
+    if (fToolFrame->HasSelection())
+        Place(index, fToolFrame->Device_Type());
+}
+
+void TfrmLoop::Place(int pIndex, int pType)
+{
+    TZYLLoop& loop = *FLoop;
+    TDeviceType& device = *loop.GetDevice(pIndex);
+    FDevIndex = pIndex;
+    FCurrentIndex = pType;
+    WasDetector = loop.IsDetector(pIndex);
     IUiDialogs& dialogs = fContext.Dialogs();
 
     if (loop.SystemType() == TSystemType::stSysSensorLoop && !IsNotFitted(FCurrentIndex)) {
-        if (index < 100 && FCurrentIndex > 4) {
+        if (pIndex < 100 && FCurrentIndex > 4) {
             dialogs.ShowMessage(TMessageKind::mkError,
                                 "System Sensor Modules cannot be placed in the positions reserved for Sensors. Please "
                                 "place the Module in the section reserved for Modules.");
             return;
         }
-        if (index >= 100 && FCurrentIndex >= 1 && FCurrentIndex <= 4) {
+        if (pIndex >= 100 && FCurrentIndex >= 1 && FCurrentIndex <= 4) {
             dialogs.ShowMessage(
                 TMessageKind::mkError,
                 "System Sensor's Sensors cannot be placed in the positions reserved for Modules. Please "
@@ -528,8 +628,8 @@ void TfrmLoop::SelectCell(int pCell)
         }
     }
     // Apollo addresses 112 and up also carry the sounder group commands.
-    if (placed && IsGroupCommandSlot(loop.SystemType(), index) && !IsNotFitted(FCurrentIndex) &&
-        loop.Classify_Device(index) != kClassSounder &&
+    if (placed && IsGroupCommandSlot(loop.SystemType(), pIndex) && !IsNotFitted(FCurrentIndex) &&
+        loop.Classify_Device(pIndex) != kClassSounder &&
         !dialogs.AskYesNo(TMessageKind::mkConfirmation,
                           "Group commands will be disabled to this Sounder Group, Continue?")) {
         FCurrentIndex = kNotFittedType;
@@ -537,6 +637,45 @@ void TfrmLoop::SelectCell(int pCell)
     }
     if (placed)
         ChangedDevices();
+}
+
+// ---- the keys of the grid --------------------------------------------------------------------------
+
+int TfrmLoop::KeyCell()
+{
+    // The keys act on the current cell, brought into view first.
+    SetCurrentCell(fCurrentCell);
+    PointAt(fCurrentCell);
+    return fCurrentCell;
+}
+
+void TfrmLoop::KeySelectCell()
+{
+    SelectCell(KeyCell());
+}
+
+void TfrmLoop::KeyEnterCell()
+{
+    const int cell = KeyCell();
+    const int index = Cells().DeviceAt(cell);
+    if (!fChoosing && FLoop && index != 0 && !IsNotFitted(FLoop->GetDevice(index)->DevType()))
+        EditDevice();
+    else
+        SelectCell(cell);
+}
+
+void TfrmLoop::KeyRemoveDevice()
+{
+    const int index = Cells().DeviceAt(KeyCell());
+    if (!fChoosing && FLoop && index != 0 && !IsNotFitted(FLoop->GetDevice(index)->DevType()))
+        Place(index, kNotFittedType);
+}
+
+void TfrmLoop::KeyShowPopup()
+{
+    const int cell = KeyCell();
+    if (!fChoosing)
+        ShowPopup(fGrid->mapToGlobal(CellRect(cell).center()));
 }
 
 void TfrmLoop::PlaceDevice()
@@ -594,7 +733,9 @@ void TfrmLoop::EditPointDevice()
 
 void TfrmLoop::ShowPopup(const QPoint& pGlobal)
 {
-    fPopup->popup(pGlobal);
+    // The Menu key may arrive both as a key and as a request for the menu: it opens once.
+    if (!fPopup->isVisible())
+        fPopup->popup(pGlobal);
 }
 
 } // namespace krn

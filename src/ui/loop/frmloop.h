@@ -77,9 +77,25 @@ public:
     int CellAt(const QPoint& pPoint) const;
     // Draws cell pCell into pRect (the grid's painting; also used to draw the whole loop at once).
     void DrawCell(QPainter& pPainter, int pCell, const QRect& pRect) const;
-    // The keyboard's cell.
+    // The keyboard's cell, framed while the grid has the focus and always kept in view; a screen reader
+    // hears it as the grid's description.
     int CurrentCell() const { return fCurrentCell; }
     void SetCurrentCell(int pCell);
+    // When the current cell is off the screen, the first whole cell on the screen becomes current.
+    void BringCurrentCellIntoView();
+    // The part of the grid on the screen, and how many whole rows it shows.
+    QRect VisibleArea() const;
+    int VisibleRows() const;
+    // The address and device of a cell, in words.
+    QString CellDescription(int pCell) const;
+
+    // The keys of the grid, on the current cell. Space: what a click does (places the palette's type);
+    // Enter: a fitted device's dialogs, on an empty address what a click does; Delete: removes the
+    // device after the question a removal asks; Shift+F10 and the Menu key: the cell's menu.
+    void KeySelectCell();
+    void KeyEnterCell();
+    void KeyRemoveDevice();
+    void KeyShowPopup();
     // The grid's pop-up menu (popupPoint) at a point of the grid.
     void ShowPopup(const QPoint& pGlobal);
     QMenu* popupPoint() const { return fPopup; }
@@ -90,7 +106,12 @@ signals:
     void devicesChanged();
 
 private:
+    // Places type pType at device pIndex, asking before a change or a removal (dwgLoopSelectCell).
+    void Place(int pIndex, int pType);
     void PlaceDevice();
+    // The current cell, brought into view, with the status bar describing it.
+    int KeyCell();
+    void DescribeCurrentCell();
     void ShowDeviceInfo(int pIndex);
     void ShowLoopType();
     void ClearDeviceInfo();

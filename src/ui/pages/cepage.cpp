@@ -160,6 +160,7 @@ TCEPage::TCEPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pContex
     // The rows, in a scroll box.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("CEScrollBox"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows' controls take the focus; the box follows it
     scroll->setWidgetResizable(true);
     fRowPanel = new QWidget(scroll);
     fRowPanel->setObjectName(QStringLiteral("CERows"));

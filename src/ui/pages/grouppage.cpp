@@ -134,7 +134,7 @@ TGroupPage::TGroupPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(p
     layout->addWidget(heading);
 
     fGrid = new TZoneMatrixGrid(
-        kGroupGridColumns, GroupOfGridColumn, GroupStatePicture,
+        kGroupGridColumns, GroupOfGridColumn, GroupStatePicture, GroupStateName,
         [this](int pZone, int pGroup) { return Context().SiteFile().ZoneList()->GetZone(pZone)->GetGroup(pGroup); },
         kGroupRowHeight, kGroupCellWidth, this);
     fGrid->setObjectName(QStringLiteral("dwgGroupConfig"));
@@ -142,6 +142,10 @@ TGroupPage::TGroupPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(p
     fGrid->SetOnCellSelected([this](int pZone, int pColumn) { CellSelected(pZone, pColumn); });
     fGrid->SetOnRectangleReleased(
         [this](int pTop, int pBottom, int pLeft, int pRight) { RectangleReleased(pTop, pBottom, pLeft, pRight); });
+    fGrid->SetOnStateKey([this](int pState, int pTop, int pBottom, int pLeft, int pRight) {
+        if (pState >= kGroupOff && pState <= kGroupEvac)
+            WriteState(pState, pTop, pBottom, pLeft, pRight);
+    });
     heading->setBuddy(fGrid);
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(fGrid);
@@ -163,7 +167,7 @@ QWidget* TGroupPage::BuildToolBar()
     const char* names[3] = {"btnGroupOff", "btnGroupAlert", "btnGroupEvac"};
     for (int state = 0; state < 3; ++state) {
         fTool[state] = AddToolAction(bar, QString::fromLatin1(texts[state]), QString::fromLatin1(names[state]),
-                                     GroupStatePicture(state));
+                                     GroupStatePicture(state), QString::number(state));
         fTool[state]->setCheckable(true);
         fTools->addAction(fTool[state]);
         connect(fTool[state], &QAction::triggered, this, [this, state](bool pDown) {
@@ -214,13 +218,18 @@ void TGroupPage::CellSelected(int pZone, int pColumn)
 
 void TGroupPage::RectangleReleased(int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn)
 {
-    if (FSounderSelected >= 0) {
-        TZoneList& zones = *Context().SiteFile().ZoneList();
-        for (int zone = std::max(pTopZone, 1); zone <= std::min(pBottomZone, kLastZone); ++zone)
-            for (int column = pLeftColumn; column <= pRightColumn; ++column)
-                if (const int group = GroupOfGridColumn(column))
-                    zones.GetZone(zone)->SetGroup(group, FSounderSelected);
-    }
+    if (FSounderSelected >= 0)
+        WriteState(FSounderSelected, pTopZone, pBottomZone, pLeftColumn, pRightColumn);
+    fGrid->Redraw();
+}
+
+void TGroupPage::WriteState(int pState, int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn)
+{
+    TZoneList& zones = *Context().SiteFile().ZoneList();
+    for (int zone = std::max(pTopZone, 1); zone <= std::min(pBottomZone, kLastZone); ++zone)
+        for (int column = pLeftColumn; column <= pRightColumn; ++column)
+            if (const int group = GroupOfGridColumn(column))
+                zones.GetZone(zone)->SetGroup(group, pState);
     fGrid->Redraw();
 }
 

@@ -22,7 +22,8 @@ class TZoneMatrixGrid;
 // The grid is edited with a tool: "Off", "Alert" or "  Evac  " (SounderSelected 0, 1, 2). A click on a
 // group cell writes the tool's state to it, and a drag writes it to the whole rectangle. "Set All Off",
 // "Set All to Evac" and "Set All to Alert" write every zone's groups and leave no tool chosen
-// (SounderSelected -1), so that the grid changes nothing until a tool is chosen again.
+// (SounderSelected -1), so that the grid changes nothing until a tool is chosen again. In the grid the
+// keys 0, 1 and 2 write off, alert and evacuate to the current cell (or the selected rectangle).
 class TGroupPage : public TConfigPage {
     Q_OBJECT
 
@@ -50,6 +51,9 @@ public:
     // A cell chosen, and a rectangle released, in the grid's rows (zones 1 to 40) and columns.
     void CellSelected(int pZone, int pColumn);
     void RectangleReleased(int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn);
+    // Writes a state to every group cell of a rectangle (the keys 0, 1 and 2 in the grid do, whatever
+    // the tool).
+    void WriteState(int pState, int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn);
     // "Set All Off" (0), "Set All to Alert" (1), "Set All to Evac" (2).
     void SetAll(int pState);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 namespace krn {
 
@@ -18,6 +19,19 @@ inline QIcon GroupStatePicture(int pState)
 inline QIcon SetStatePicture(int pState)
 {
     return pState >= 0 && pState <= 3 ? GroupPicture(pState + 4) : QIcon();
+}
+
+// The states in words, as their tools name them (what a screen reader says of a grid cell); empty for
+// no state.
+inline QString GroupStateName(int pState)
+{
+    static const char* const kNames[] = {"Off", "Alert", "Evac"};
+    return pState >= 0 && pState <= 2 ? QString::fromLatin1(kNames[pState]) : QString();
+}
+inline QString SetStateName(int pState)
+{
+    static const char* const kNames[] = {"Not Triggered", "Pulsed", "Continuous", "Delayed"};
+    return pState >= 0 && pState <= 3 ? QString::fromLatin1(kNames[pState]) : QString();
 }
 
 } // namespace krn

@@ -100,7 +100,7 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
     layout->addWidget(fSilenceStrip);
 
     fGrid = new TZoneMatrixGrid(
-        kSetGridColumns, SetOfGridColumn, SetStatePicture,
+        kSetGridColumns, SetOfGridColumn, SetStatePicture, SetStateName,
         [this](int pZone, int pSet) { return Context().SiteFile().ZoneList()->GetZone(pZone)->GetZoneSet(pSet); },
         kSetRowHeight, kSetCellWidth, this);
     fGrid->setObjectName(QStringLiteral("dwgSetsGrid"));
@@ -108,6 +108,10 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
     fGrid->SetOnCellSelected([this](int pZone, int pColumn) { CellSelected(pZone, pColumn); });
     fGrid->SetOnRectangleReleased(
         [this](int pTop, int pBottom, int pLeft, int pRight) { RectangleReleased(pTop, pBottom, pLeft, pRight); });
+    fGrid->SetOnStateKey([this](int pState, int pTop, int pBottom, int pLeft, int pRight) {
+        if (pState >= kSetNotTriggered && pState <= kSetDelayed)
+            WriteState(pState, pTop, pBottom, pLeft, pRight);
+    });
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(fGrid);
     gridRow->addStretch(1);
@@ -130,7 +134,7 @@ QWidget* TSetPage::BuildToolBar()
     const char* names[4] = {"btnNotTriggered", "btnPulsed", "btnContinuous", "btnDelayed"};
     for (int state = 0; state < 4; ++state) {
         QAction* tool = AddToolAction(bar, QString::fromLatin1(texts[state]), QString::fromLatin1(names[state]),
-                                      SetStatePicture(state));
+                                      SetStatePicture(state), QString::number(state));
         tool->setCheckable(true);
         tool->setData(state);
         fTools->addAction(tool);
@@ -192,14 +196,20 @@ void TSetPage::CellSelected(int pZone, int pColumn)
 
 void TSetPage::RectangleReleased(int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn)
 {
-    const bool refused = FSetSelected == kSetPulsed && PulsedSetsRefused() && pLeftColumn <= kLastColumnBeforeRelays;
-    if (FSetSelected >= 0 && !refused) {
-        TZoneList& zones = *Context().SiteFile().ZoneList();
-        for (int zone = std::max(pTopZone, 1); zone <= std::min(pBottomZone, kLastZone); ++zone)
-            for (int column = pLeftColumn; column <= pRightColumn; ++column)
-                if (const int set = SetOfGridColumn(column))
-                    zones.GetZone(zone)->SetZoneSet(set, FSetSelected);
-    }
+    if (FSetSelected >= 0)
+        WriteState(FSetSelected, pTopZone, pBottomZone, pLeftColumn, pRightColumn);
+    fGrid->Redraw();
+}
+
+void TSetPage::WriteState(int pState, int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn)
+{
+    if (pState == kSetPulsed && PulsedSetsRefused() && pLeftColumn <= kLastColumnBeforeRelays)
+        return;
+    TZoneList& zones = *Context().SiteFile().ZoneList();
+    for (int zone = std::max(pTopZone, 1); zone <= std::min(pBottomZone, kLastZone); ++zone)
+        for (int column = pLeftColumn; column <= pRightColumn; ++column)
+            if (const int set = SetOfGridColumn(column))
+                zones.GetZone(zone)->SetZoneSet(set, pState);
     fGrid->Redraw();
 }
 

@@ -19,7 +19,8 @@ class TZoneMatrixGrid;
 // The grid is edited with a tool ("Not Triggered", "Pulsed", "Continuous", "Delayed": SetSelected 0 to
 // 3) as on the group page; "Clear All" clears every zone's sets and leaves no tool chosen. Only Hochiki
 // and VANT loops drive output sets pulsed: on other loops "Pulsed" is written to the panel relay
-// columns only.
+// columns only. In the grid the keys 0 to 3 write the four states to the current cell (or the selected
+// rectangle).
 class TSetPage : public TConfigPage {
     Q_OBJECT
 
@@ -39,6 +40,9 @@ public:
     // A cell chosen, and a rectangle released, in the grid's rows (zones 1 to 40) and columns.
     void CellSelected(int pZone, int pColumn);
     void RectangleReleased(int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn);
+    // Writes a state to every set cell of a rectangle, under the rule for "Pulsed" (the keys 0 to 3 in
+    // the grid do, whatever the tool).
+    void WriteState(int pState, int pTopZone, int pBottomZone, int pLeftColumn, int pRightColumn);
     // "Clear All".
     void ClearAll();
 

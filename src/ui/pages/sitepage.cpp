@@ -170,7 +170,7 @@ QGroupBox* TSitePage::BuildMaintenancePanel()
     fMaintDate = new QLineEdit(panel);
     fMaintDate->setObjectName(QStringLiteral("txtMaintDate"));
     fMaintDate->setInputMask(QStringLiteral("09/09/9999;_"));
-    fMaintDate->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    fMaintDate->setToolTip(QStringLiteral("Escape: back to the stored date"));
     fMaintDate->setMaximumWidth(fMaintDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     fMaintDate->installEventFilter(this);
     fSendDate = new QCheckBox(QStringLiteral("Send To Panel?"), panel);
@@ -419,12 +419,20 @@ bool TSitePage::eventFilter(QObject* pWatched, QEvent* pEvent)
                 return true; // refused
         }
     } else if (pWatched == fMaintDate) {
+        // The date is a tab stop: passing through it checks nothing, only a date typed is checked when
+        // the edit is left (a past date kept from the document would otherwise hold the focus at every
+        // pass). Escape takes back what was typed.
         if (type == QEvent::FocusOut && !fChecking) {
-            MaintenanceDateLeft();
+            if (fMaintDate->isModified())
+                MaintenanceDateLeft();
         } else if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(pEvent)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 MaintenanceDateLeft();
+                return true;
+            }
+            if (key == Qt::Key_Escape && fMaintDate->isModified()) {
+                ShowMaintenanceDate();
                 return true;
             }
         }
@@ -461,6 +469,7 @@ void TSitePage::MaintenanceDateLeft()
         return;
     }
     Context().SiteFile().SetMaintenanceDate(*date);
+    fMaintDate->setModified(false); // checked and stored: leaving it again asks nothing more
     const TSigDate today = SigToday();
     if (today > *date) {
         Context().Dialogs().ShowMessage(TMessageKind::mkWarning, PastDateMessage(today));
@@ -469,6 +478,11 @@ void TSitePage::MaintenanceDateLeft()
         return;
     }
     fChecking = false;
+}
+
+void TSitePage::ShowMaintenanceDate()
+{
+    fMaintDate->setText(ToQString(SigFormatDate(Context().SiteFile().MaintenanceDate())));
 }
 
 // ---- refreshing ----------------------------------------------------------------------------------
@@ -481,7 +495,7 @@ void TSitePage::RefreshPage()
         for (const TTextField& field : fTextFields)
             field.Edit->setText(ToQString((site.*field.Get)()));
         fMainVersion->setText(ToQString(site.MainVersion()));
-        fMaintDate->setText(ToQString(SigFormatDate(site.MaintenanceDate())));
+        ShowMaintenanceDate();
         for (const auto& [edit, get] : fTimeFields)
             edit->setText(ToQString((site.*get)()));
         fLvl2->setText(ToQString(site.AL2Code()));

@@ -46,7 +46,8 @@ public:
     // Every full refresh clears the maintenance date's box.
     void ClearMaintenanceSend();
 
-    // What leaving the maintenance date edit (or Enter in it) does: the date is checked and stored.
+    // What leaving the maintenance date edit after typing in it (or Enter in it) does: the date is
+    // checked and stored.
     void MaintenanceDateLeft();
     // What leaving an access code edit does (pLevel 2 or 3).
     void AccessCodeLeft(int pLevel);
@@ -55,6 +56,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // The maintenance date edit shows the stored date.
+    void ShowMaintenanceDate();
     // A text edit of the table: its control and the site field it edits.
     struct TTextField {
         QLineEdit* Edit;

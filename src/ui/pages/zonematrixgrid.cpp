@@ -35,9 +35,9 @@ int SetOfGridColumn(int pColumn)
 class TZoneMatrixModel final : public QAbstractTableModel {
 public:
     TZoneMatrixModel(int pColumns, std::function<int(int)> pEntryOfColumn, std::function<QIcon(int)> pPictureOf,
-                     TZoneMatrixGrid::TStateReader pState, QObject* pParent)
+                     std::function<QString(int)> pNameOf, TZoneMatrixGrid::TStateReader pState, QObject* pParent)
         : QAbstractTableModel(pParent), fColumns(pColumns - 1), fEntryOfColumn(std::move(pEntryOfColumn)),
-          fPictureOf(std::move(pPictureOf)), fState(std::move(pState))
+          fPictureOf(std::move(pPictureOf)), fNameOf(std::move(pNameOf)), fState(std::move(pState))
     {
     }
 
@@ -58,6 +58,8 @@ public:
             const QIcon picture = fPictureOf(fState(pIndex.row() + 1, entry));
             return picture.isNull() ? QVariant() : QVariant(picture);
         }
+        if (pRole == Qt::AccessibleTextRole)
+            return fNameOf(fState(pIndex.row() + 1, entry));
         return {};
     }
 
@@ -84,22 +86,29 @@ public:
         return EntryOf(pIndex) == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
-    void Redraw() { emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1), {Qt::DecorationRole}); }
+    void Redraw()
+    {
+        emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1),
+                         {Qt::DecorationRole, Qt::AccessibleTextRole});
+    }
 
 private:
     int fColumns;
     std::function<int(int)> fEntryOfColumn;
     std::function<QIcon(int)> fPictureOf;
+    std::function<QString(int)> fNameOf;
     TZoneMatrixGrid::TStateReader fState;
 };
 
 TZoneMatrixGrid::TZoneMatrixGrid(int pColumns, std::function<int(int)> pEntryOfColumn,
-                                 std::function<QIcon(int)> pPictureOf, TStateReader pState, int pRowHeight,
-                                 int pCellWidth, QWidget* pParent)
+                                 std::function<QIcon(int)> pPictureOf, std::function<QString(int)> pNameOf,
+                                 TStateReader pState, int pRowHeight, int pCellWidth, QWidget* pParent)
     : QTableView(pParent), fEntryOfColumn(pEntryOfColumn)
 {
-    fModel = new TZoneMatrixModel(pColumns, std::move(pEntryOfColumn), std::move(pPictureOf), std::move(pState), this);
+    fModel = new TZoneMatrixModel(pColumns, std::move(pEntryOfColumn), std::move(pPictureOf), std::move(pNameOf),
+                                  std::move(pState), this);
     setModel(fModel);
+    setTabKeyNavigation(false); // Tab leaves the grid; the arrows move in it
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -199,24 +208,47 @@ void TZoneMatrixGrid::mouseReleaseEvent(QMouseEvent* pEvent)
 void TZoneMatrixGrid::keyPressEvent(QKeyEvent* pEvent)
 {
     const QModelIndex index = currentIndex();
-    if (index.isValid() &&
-        (pEvent->key() == Qt::Key_Space || pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)) {
-        const int zone = index.row() + 1;
-        const int column = GridColumn(index);
+    if (!index.isValid()) {
+        QTableView::keyPressEvent(pEvent);
+        return;
+    }
+    // The selected rectangle, or the current cell alone.
+    int top = index.row();
+    int bottom = top;
+    int left = index.column();
+    int right = left;
+    for (const QModelIndex& selected : selectionModel()->selectedIndexes()) {
+        top = std::min(top, selected.row());
+        bottom = std::max(bottom, selected.row());
+        left = std::min(left, selected.column());
+        right = std::max(right, selected.column());
+    }
+    const int key = pEvent->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (fOnCellSelected)
-            fOnCellSelected(zone, column);
+            fOnCellSelected(index.row() + 1, GridColumn(index));
         if (fOnRectangleReleased)
-            fOnRectangleReleased(zone, zone, column, column);
+            fOnRectangleReleased(top + 1, bottom + 1, left + 1, right + 1);
+        return;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (fOnStateKey)
+            fOnStateKey(key - Qt::Key_0, top + 1, bottom + 1, left + 1, right + 1);
         return;
     }
     QTableView::keyPressEvent(pEvent);
 }
 
-QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon)
+QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon,
+                       const QString& pKeyInGrid)
 {
     QAction* action = pBar->addAction(pIcon, pText);
     action->setObjectName(pName);
-    pBar->widgetForAction(action)->setObjectName(pName);
+    if (!pKeyInGrid.isEmpty())
+        action->setToolTip(pText.trimmed() + QStringLiteral(" (key ") + pKeyInGrid + QStringLiteral(" in the grid)"));
+    QWidget* button = pBar->widgetForAction(action);
+    button->setObjectName(pName);
+    button->setFocusPolicy(Qt::TabFocus);
     return action;
 }
 

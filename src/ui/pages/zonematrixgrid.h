@@ -25,14 +25,20 @@ int SetOfGridColumn(int pColumn);
 class TZoneMatrixModel;
 
 // A tool of the bar above a grid: an action whose button carries the same object name, so that tests
-// and assistive technology find it.
-QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {});
+// and assistive technology find it, and takes the focus (Tab reaches it, Space presses it). The tool
+// tip names the key that does the same in the grid, if any.
+QAction* AddToolAction(QToolBar* pBar, const QString& pText, const QString& pName, const QIcon& pIcon = {},
+                       const QString& pKeyInGrid = {});
 
 // A grid of zones 1 to 40 (rows 1 to 40) against sounder groups or output sets: each cell shows the
 // picture of the zone's state for its column. A press on a cell raises OnCellSelected; releasing the
 // left button raises OnRectangleReleased with the rectangle from the pressed cell to the cell under
-// the mouse (rows 1 to 40, grid columns as above). Space or Enter on a cell selects it as a click does.
-// The grid reads the states through the function it is given and is redrawn by Redraw().
+// the mouse (rows 1 to 40, grid columns as above). From the keyboard: the arrows move the current
+// cell (Shift with them selects a rectangle), Space or Enter selects the current cell as a click does
+// and then releases the selection as a drag does, a digit raises OnStateKey with the selection (the
+// page writes that state there), and Tab leaves the grid.
+// The grid reads the states through the function it is given and is redrawn by Redraw(); a cell is
+// named by the words of its state, so that a screen reader says what the picture shows.
 class TZoneMatrixGrid : public QTableView {
     Q_OBJECT
 
@@ -41,14 +47,17 @@ public:
     using TStateReader = std::function<int(int Zone, int Entry)>;
     using TCellEvent = std::function<void(int Zone, int Column)>;
     using TRectangleEvent = std::function<void(int TopZone, int BottomZone, int LeftColumn, int RightColumn)>;
+    using TStateKeyEvent = std::function<void(int State, int TopZone, int BottomZone, int LeftColumn, int RightColumn)>;
 
-    // pEntryOfColumn maps a grid column to its group or set (0: none); pPictureOf gives the picture of a
-    // state; pRowHeight and the two column widths are the designed sizes.
+    // pEntryOfColumn maps a grid column to its group or set (0: none); pPictureOf and pNameOf give the
+    // picture and the words of a state; pRowHeight and the two column widths are the designed sizes.
     TZoneMatrixGrid(int pColumns, std::function<int(int)> pEntryOfColumn, std::function<QIcon(int)> pPictureOf,
-                    TStateReader pState, int pRowHeight, int pCellWidth, QWidget* pParent = nullptr);
+                    std::function<QString(int)> pNameOf, TStateReader pState, int pRowHeight, int pCellWidth,
+                    QWidget* pParent = nullptr);
 
     void SetOnCellSelected(TCellEvent pEvent) { fOnCellSelected = std::move(pEvent); }
     void SetOnRectangleReleased(TRectangleEvent pEvent) { fOnRectangleReleased = std::move(pEvent); }
+    void SetOnStateKey(TStateKeyEvent pEvent) { fOnStateKey = std::move(pEvent); }
     // Draws every cell again from the states.
     void Redraw();
     // Makes the cell of zone pZone (1 to 40) and group or set pEntry the current one, in sight, with the
@@ -76,6 +85,7 @@ private:
     QPersistentModelIndex fPressed;
     TCellEvent fOnCellSelected;
     TRectangleEvent fOnRectangleReleased;
+    TStateKeyEvent fOnStateKey;
 };
 
 } // namespace krn

@@ -142,6 +142,7 @@ TZonePage::TZonePage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCo
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ZoneScrollBox"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows' controls take the focus; the box follows it
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
