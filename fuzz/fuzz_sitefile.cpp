@@ -15,23 +15,30 @@ using namespace krn;
 
 namespace {
 
-void UseTheModel(TSiteFile& pSite)
+// Runs one walk of the model; an error it raises ends that walk only.
+template <typename F> void Walk(F pWalk)
 {
     try {
-        TDeviceNameList names;
-        names.Rebuild_List(*pSite.ZYLLoop1(), *pSite.ZYLLoop2());
+        pWalk();
     } catch (const ESigError&) {
     }
-    try {
-        pSite.ZonesExceedingOutputDelayLimit(kDefaultMaxOutputDelay);
-        pSite.OwnPanelZoneName();
-        pSite.ZYLLoop1()->RefreshBaseSounderFlags();
-        pSite.GroupList()->EnsureOutputSetNames();
-        for (int i = 1; i <= pSite.NoLoopDevices(); ++i) {
-            pSite.ZYLLoop2()->Classify_Device(i);
-            pSite.ZYLLoop2()->Has_SubAddresses(i);
-        }
-    } catch (const ESigError&) {
+}
+
+void UseTheModel(TSiteFile& pSite)
+{
+    Walk([&] {
+        TDeviceNameList names;
+        names.Rebuild_List(*pSite.ZYLLoop1(), *pSite.ZYLLoop2());
+    });
+    Walk([&] { pSite.ZonesExceedingOutputDelayLimit(kDefaultMaxOutputDelay); });
+    Walk([&] { pSite.OwnPanelZoneName(); });
+    Walk([&] { pSite.ZYLLoop1()->RefreshBaseSounderFlags(); });
+    Walk([&] { pSite.GroupList()->EnsureOutputSetNames(); });
+    int devices = 0;
+    Walk([&] { devices = pSite.NoLoopDevices(); });
+    for (int i = 1; i <= devices; ++i) {
+        Walk([&] { pSite.ZYLLoop2()->Classify_Device(i); });
+        Walk([&] { pSite.ZYLLoop2()->Has_SubAddresses(i); });
     }
 }
 

@@ -126,20 +126,24 @@ protected:
         ASSERT_EQ(fLine.ApplySettings(TSerialLineSettings{}), 0);
     }
 
-    // Sends a frame and returns the Count bytes that come back.
-    std::string Exchange(const std::string& pFrame, std::size_t Count)
+    // Sends a frame and returns the Count bytes that come back (what came within pLimitMs).
+    std::string Exchange(const std::string& pFrame, std::size_t Count, int pLimitMs = 10000)
     {
         EXPECT_EQ(fLine.Write(pFrame.data(), pFrame.size()), static_cast<std::int64_t>(pFrame.size()));
         std::string got;
-        RunEventsUntil([&] {
-            char buf[256];
-            const std::int64_t n = fLine.Read(buf, sizeof buf);
-            if (n > 0)
-                got.append(buf, static_cast<std::size_t>(n));
-            return got.size() >= Count;
-        });
+        RunEventsUntil(
+            [&] {
+                char buf[256];
+                const std::int64_t n = fLine.Read(buf, sizeof buf);
+                if (n > 0)
+                    got.append(buf, static_cast<std::size_t>(n));
+                return got.size() >= Count;
+            },
+            pLimitMs);
         return got;
     }
+    // The simulated panel answers a frame within a few milliseconds.
+    static constexpr int kWellPastTheReplyMs = 500;
 
     // Ends the process with a signal and returns its exit code (-1 when it did not end normally).
     int Stop(int pSignal)
@@ -176,9 +180,9 @@ TEST_F(SimulateProcess, ServesAPseudoTerminalAndWritesItsMemoryWhenTerminated)
 TEST_F(SimulateProcess, ServesASiteAsTheNumberedPanelAndEndsOnInterrupt)
 {
     Start({"--site", SiteFixture("new_hochiki.krn").string(), "--loops", "1", "--panel", "4"});
-    // A frame for panel 1 goes unanswered: the first reply is that of panel 4.
-    const std::string toOther = Frame(1, 'V');
-    EXPECT_EQ(fLine.Write(toOther.data(), toOther.size()), static_cast<std::int64_t>(toOther.size()));
+    // A frame for panel 1 goes unanswered: nothing comes back in many times the panel's reply time
+    // (a few milliseconds); then panel 4 answers.
+    EXPECT_EQ(Exchange(Frame(1, 'V'), 1, kWellPastTheReplyMs), "");
     EXPECT_EQ(Exchange(Frame(4, 'V'), 5), Packet('V', std::string("\x01\x01", 2)));
     EXPECT_EQ(Stop(SIGINT), 0) << fProcess.readAllStandardError().toStdString();
 }

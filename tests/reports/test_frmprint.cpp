@@ -177,7 +177,8 @@ TEST(FrmPrint, PrintSendsTheReportTheCommentsAndTheLogAsJobsOfTheirOwn)
     Box(dialog, "chkPrintLog")->click();
     dialog.btnPrintClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(jobs, (QStringList{kCommentsTitle, kLogTitle, QStringLiteral("North Works")}));
+    ASSERT_EQ(jobs.join(QStringLiteral(" | ")).toStdString(),
+              "ZYL Tools - Comments | ZYL Tools - Event log | North Works");
 
     const QString comments = PdfText(dir.File("job1.pdf"));
     EXPECT_TRUE(comments.contains(QStringLiteral("Commissioned in spring.")));
@@ -202,7 +203,7 @@ TEST(FrmPrint, PrintSendsTheReportTheCommentsAndTheLogAsJobsOfTheirOwn)
     dialog.SetLogLines(QStringList{QString()});
     jobs.clear();
     dialog.btnPrintClick();
-    EXPECT_EQ(jobs, QStringList{QStringLiteral("North Works")});
+    EXPECT_EQ(jobs.join(QStringLiteral(" | ")).toStdString(), "North Works");
 }
 
 TEST(FrmPrint, PreviewShowsThePagesOfThePdf)

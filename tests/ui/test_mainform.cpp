@@ -448,14 +448,75 @@ TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItB
 TEST_F(MainWindow, EveryPagesTransferButtonsWorkAgainstTheSimulatedPanel)
 {
     Start();
-    for (const int page : {kPageLoopSummary, kPageLoop1, kPageLoop2, kPageZoneConfig, kPageGroupConfig, kPageSetConfig,
-                           kPageSiteConfig, kPageCEConfig, kPageNetworkConfig}) {
-        Form->SetActivePageIndex(page);
+    TSiteFile& panel = Form->BuiltInPanel().Panel().Site();
+    // A value of each page's section: Mark(site, n) writes the n-th of its kind, Read reads it.
+    using TMark = std::function<void(TSiteFile&, int)>;
+    using TRead = std::function<std::string(TSiteFile&)>;
+    const auto loopOf = [](TSiteFile& pSite, int pLoop) { return pLoop == 1 ? pSite.ZYLLoop1() : pSite.ZYLLoop2(); };
+    const auto markDevice = [&](int pLoop, int pSlot) -> TMark {
+        return [=](TSiteFile& pSite, int n) {
+            TZYLLoop& loop = *loopOf(pSite, pLoop);
+            loop.GetDevice(pSlot)->SetDevType(20);
+            loop.SetDefaults(pSlot);
+            loop.GetDevice(pSlot)->SetZone(10 + n);
+        };
+    };
+    const auto readDevice = [&](int pLoop, int pSlot) -> TRead {
+        return [=](TSiteFile& pSite) {
+            const TDeviceType& d = *loopOf(pSite, pLoop)->GetDevice(pSlot);
+            return IntToStr(d.DevType()) + " in zone " + IntToStr(d.Zone());
+        };
+    };
+    const struct {
+        int Page;
+        TMark Mark;
+        TRead Read;
+    } sections[] = {
+        {kPageLoopSummary, markDevice(1, 3), readDevice(1, 3)}, // the summary shows loop 1
+        {kPageLoop1, markDevice(1, 4), readDevice(1, 4)},
+        {kPageLoop2, markDevice(2, 5), readDevice(2, 5)},
+        {kPageZoneConfig,
+         [](TSiteFile& pSite, int n) {
+             pSite.ZoneList()->GetZone(5)->SetName("Kitchen " + IntToStr(n));
+             pSite.ZoneList()->GetZone(5)->SetSounderDelay(30 * n);
+         },
+         [](TSiteFile& pSite) {
+             const TZone& zone = *pSite.ZoneList()->GetZone(5);
+             return zone.Name() + " " + IntToStr(zone.SounderDelay());
+         }},
+        {kPageGroupConfig,
+         [](TSiteFile& pSite, int n) { pSite.ZoneList()->GetZone(7)->SetGroup(12, n == 1 ? kGroupAlert : kGroupEvac); },
+         [](TSiteFile& pSite) { return IntToStr(pSite.ZoneList()->GetZone(7)->GetGroup(12)); }},
+        {kPageSetConfig,
+         [](TSiteFile& pSite, int n) {
+             pSite.ZoneList()->GetZone(8)->SetZoneSet(5, n == 1 ? kSetPulsed : kSetDelayed);
+         },
+         [](TSiteFile& pSite) { return IntToStr(pSite.ZoneList()->GetZone(8)->GetZoneSet(5)); }},
+        {kPageSiteConfig, [](TSiteFile& pSite, int n) { pSite.SetQuiescentString("ACME Depot " + IntToStr(n)); },
+         [](TSiteFile& pSite) { return pSite.QuiescentString(); }},
+        {kPageCEConfig, [](TSiteFile& pSite, int n) { pSite.C_ETable()->SetTime_Event(2, n == 1 ? "07:45" : "08:15"); },
+         [](TSiteFile& pSite) { return pSite.C_ETable()->GetTime_Event(2); }},
+        {kPageNetworkConfig,
+         [](TSiteFile& pSite, int n) { pSite.RepeaterList()->GetRepeater(2)->SetName("Annex " + IntToStr(n)); },
+         [](TSiteFile& pSite) { return pSite.RepeaterList()->GetRepeater(2)->Name(); }},
+    };
+    for (const auto& section : sections) {
+        Form->SetActivePageIndex(section.Page);
+        // The load brings the panel's value into the document.
+        section.Mark(panel, 1);
+        ASSERT_NE(section.Read(Site()), section.Read(panel)) << section.Page;
         QTest::mouseClick(LoadButton(), Qt::LeftButton);
-        ASSERT_TRUE(WaitForTransfer()) << page;
+        ASSERT_TRUE(WaitForTransfer()) << section.Page;
+        EXPECT_EQ(section.Read(Site()), section.Read(panel)) << section.Page;
+        // The save brings the document's into the panel (the page shows the document's value: the
+        // quiescent string is sent from its field).
+        section.Mark(Site(), 2);
+        Form->RefreshAllPages();
+        ASSERT_NE(section.Read(Site()), section.Read(panel)) << section.Page;
         QTest::mouseClick(SaveButton(), Qt::LeftButton);
-        ASSERT_TRUE(WaitForTransfer()) << page;
-        EXPECT_TRUE(Dialogs.Messages.empty()) << page << ": " << Dialogs.Messages.front().Text;
+        ASSERT_TRUE(WaitForTransfer()) << section.Page;
+        EXPECT_EQ(section.Read(panel), section.Read(Site())) << section.Page;
+        EXPECT_TRUE(Dialogs.Messages.empty()) << section.Page << ": " << Dialogs.Messages.front().Text;
         Dialogs.Messages.clear();
     }
     EXPECT_TRUE(Dialogs.Questions.empty());

@@ -290,12 +290,15 @@ TEST_F(ZonePage, DependencyDialogCancelledLeavesTheZoneAsItWas)
     Zone(8).SetDependancy(kDayAlarmReset, 100);
     Zone(8).SetDependancy(kDayDetectorReset, 200);
     Site().SetIsDirty(false);
-    AnswerNextDialog<TfrmDependancy>([](TfrmDependancy& pDialog) {
+    bool shown = false;
+    AnswerNextDialog<TfrmDependancy>([&](TfrmDependancy& pDialog) {
+        shown = true;
         EXPECT_EQ(pDialog.findChild<TTimeSpinButton*>("spnAlarmReset1")->Value(), 300);
         pDialog.findChild<QComboBox*>("comZPDependancy1")->setCurrentIndex(0);
         pDialog.findChild<QPushButton*>("btnCancel")->click();
     });
     Form->ZonePage()->DependancyClick(8);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(Zone(8).GetDependancy(kDayDependancyKind), kDependancyB);
     EXPECT_EQ(Zone(8).GetDependancy(kDayAlarmReset), 100);
     EXPECT_EQ(Zone(8).GetDependancy(kDayDetectorReset), 200);
