@@ -60,10 +60,12 @@ private:
     std::unique_ptr<TMainForm> fForm;
 };
 
+// Made once for all benchmarks and never destroyed: a static destroyed at exit would destroy its widgets
+// after the application they belong to has gone.
 TFullLoopWindow& Window()
 {
-    static TFullLoopWindow window;
-    return window;
+    static TFullLoopWindow* const window = new TFullLoopWindow;
+    return *window;
 }
 
 void BM_PaintFullLoopView(benchmark::State& State)
