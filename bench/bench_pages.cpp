@@ -36,6 +36,7 @@ public:
     {
         return std::nullopt;
     }
+    bool AskSaveChanges(const TSaveQuestion&) override { return false; }
     bool ExecuteSave(TSigFileChoice&) override { return false; }
     bool ExecuteOpen(TSigFileChoice&) override { return false; }
     TSigPromptResult ShowNotSaved(const TSigNotSavedTexts&) override { return TSigPromptResult::prNo; }

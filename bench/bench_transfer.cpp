@@ -2,12 +2,17 @@
 // the line paced at 9600 bit/s (10 bits a byte, in both directions, one byte after the other), the tool on
 // the pseudo-terminal's slave side through QSerialPort as in the program. Reported: the wall time, the
 // line-rate bound (every byte that went over the line in either direction x 10 bits / 9600) and their
-// ratio, which shows what the tool's handling adds to the time the line itself needs.
+// ratio, which shows what the tool's handling adds to the time the line itself needs. Also: a comparison
+// with the panel (a load of everything and the comparison of its replies with what a save would write),
+// and a save of everything with the backup before it (the load, the backup document written, the
+// comparison, then the save).
 #include "comms/panelsite.h"
 
 #include "comms/krnpanelcomms.h"
 #include "comms/modeltransferhost.h"
+#include "comms/panelcompare.h"
 #include "comms/transfercontrol.h"
+#include "platform/panelbackups.h"
 #include "platform/pseudoterminal.h"
 #include "platform/qtpolltimer.h"
 #include "platform/qtserialdevice.h"
@@ -15,6 +20,7 @@
 #include "sim/virtualpanel.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -125,11 +131,31 @@ QCoreApplication& App()
     return app;
 }
 
-// One transfer: Save false loads everything from a panel holding the populated site into a new document,
-// Save true saves the populated document into a blank panel.
-void RunTransfer(benchmark::State& State, bool Save)
+enum class TRun : std::uint8_t { rLoad, rSave, rCompare, rSaveWithBackup };
+
+// Runs the transfer of Control until it ends, serving the paced line and the panel.
+std::optional<TTransferOutcome> RunUntilEnd(TTransferControl& Control, TPacedLine& Line, TVirtualPanel& Panel)
+{
+    std::optional<TTransferOutcome> outcome;
+    Control.SetOnTransferEnd([&](TTransferOutcome o) { outcome = o; });
+    while (Control.Running()) {
+        QCoreApplication::processEvents();
+        if (Line.Service())
+            Panel.Poll();
+        if (!Line.Busy())
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return outcome;
+}
+
+// rLoad loads everything from a panel holding the populated site into a new document; rSave saves the
+// populated document into a blank panel; rCompare loads everything from a panel holding the populated
+// site and compares it with the populated document; rSaveWithBackup reads the blank panel, writes its
+// backup, compares, then saves the populated document.
+void RunTransfer(benchmark::State& State, TRun Run)
 {
     App();
+    const bool save = Run == TRun::rSave || Run == TRun::rSaveWithBackup;
     for (auto _ : State) {
         State.PauseTiming();
         TPseudoTerminal master;
@@ -141,14 +167,14 @@ void RunTransfer(benchmark::State& State, bool Save)
         std::unique_ptr<TVirtualPanel> panel;
         auto document = NewRoot<TSiteFile>();
         document->New();
-        if (Save) {
-            auto populated = test::NewPanelSite(TSystemType::stVANTLoop, 2);
-            document->LoadFromLines(populated->SaveToLines());
+        if (save) {
             panel = std::make_unique<TVirtualPanel>(TSystemType::stVANTLoop);
         } else {
             panel = std::make_unique<TVirtualPanel>(test::NewPanelSite(TSystemType::stVANTLoop, 2));
             panel->Memory().NameDevicesFromSite();
         }
+        if (Run != TRun::rLoad)
+            document->LoadFromLines(test::NewPanelSite(TSystemType::stVANTLoop, 2)->SaveToLines());
         panel->SetKeepLog(false);
         panel->Attach(line);
 
@@ -157,6 +183,10 @@ void RunTransfer(benchmark::State& State, bool Save)
         host.SetSendMaintenanceDate(true);
         host.AddYesNoAnswer(true);
         host.RefreshControls();
+        auto copy = NewRoot<TSiteFile>();
+        copy->New();
+        TModelTransferHost copyHost(*copy);
+        copyHost.SetVANT_Protocol_Available(true);
         TQtSerialDevice device;
         TQtPollTimer pollTimer;
         TQtWaitHost waitHost;
@@ -167,22 +197,39 @@ void RunTransfer(benchmark::State& State, bool Save)
         link.SetPollTimer(&pollTimer);
         link.SetWaitHost(&waitHost);
         link.SetPortName(master.SlavePath());
-        TTransferControl control(link, host);
-        std::optional<TTransferOutcome> outcome;
-        control.SetOnTransferEnd([&](TTransferOutcome o) { outcome = o; });
+        QTemporaryDir backups;
         State.ResumeTiming();
 
         const TClock::time_point start = TClock::now();
-        if (Save)
-            control.btnSaveAllToPanelClick();
-        else
-            control.btnLoadAllFromPanelClick();
-        while (control.Running()) {
-            QCoreApplication::processEvents();
-            if (line.Service())
-                panel->Poll();
-            if (!line.Busy())
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::optional<TTransferOutcome> outcome = TTransferOutcome::toCompleted;
+        double compareMs = 0;
+        if (Run == TRun::rCompare || Run == TRun::rSaveWithBackup) {
+            // The read: a load of everything into the copy, its replies kept.
+            TPanelImage image;
+            {
+                TTransferControl reader(link, copyHost);
+                reader.SetOnReply([&](const std::string& r, const std::string& p) { image.AddReply(r, p); });
+                reader.btnLoadAllFromPanelClick();
+                outcome = RunUntilEnd(reader, line, *panel);
+            }
+            const TClock::time_point compareStart = TClock::now();
+            if (Run == TRun::rSaveWithBackup) {
+                ApplyUndecodedReplies(image, *copy);
+                WritePanelBackup(*copy, backups.path().toStdString(), {2026, 12, 13, 8, 30, 5}, "bench", 1);
+            }
+            const std::vector<TPanelDifference> differences = CompareWithPanel(*document, host, image);
+            compareMs = std::chrono::duration<double, std::milli>(TClock::now() - compareStart).count();
+            benchmark::DoNotOptimize(differences.data());
+        }
+        if (outcome == TTransferOutcome::toCompleted && Run != TRun::rCompare) {
+            TTransferControl control(link, Run == TRun::rLoad ? copyHost : host);
+            if (Run == TRun::rLoad)
+                control.btnLoadAllFromPanelClick();
+            else if (Run == TRun::rSaveWithBackup)
+                control.SaveAllToPanel();
+            else
+                control.btnSaveAllToPanelClick();
+            outcome = RunUntilEnd(control, line, *panel);
         }
         const double wall = std::chrono::duration<double>(TClock::now() - start).count();
 
@@ -194,6 +241,8 @@ void RunTransfer(benchmark::State& State, bool Save)
         State.counters["wall_s"] = wall;
         State.counters["bound_s"] = bound;
         State.counters["ratio"] = wall / bound;
+        if (Run == TRun::rCompare || Run == TRun::rSaveWithBackup)
+            State.counters["compare_ms"] = compareMs; // the comparison (and backup) after the read
         link.CloseComms();
         panel->Detach();
         State.ResumeTiming();
@@ -202,15 +251,43 @@ void RunTransfer(benchmark::State& State, bool Save)
 
 void BM_LoadAllOverPacedPseudoTerminal(benchmark::State& State)
 {
-    RunTransfer(State, false);
+    RunTransfer(State, TRun::rLoad);
 }
 BENCHMARK(BM_LoadAllOverPacedPseudoTerminal)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_SaveAllOverPacedPseudoTerminal(benchmark::State& State)
 {
-    RunTransfer(State, true);
+    RunTransfer(State, TRun::rSave);
 }
 BENCHMARK(BM_SaveAllOverPacedPseudoTerminal)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Compare with Panel: the read of everything and the comparison; against BM_LoadAll.
+void BM_CompareOverPacedPseudoTerminal(benchmark::State& State)
+{
+    RunTransfer(State, TRun::rCompare);
+}
+BENCHMARK(BM_CompareOverPacedPseudoTerminal)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Save All with the backup before it; against BM_SaveAll.
+void BM_SaveAllWithBackupOverPacedPseudoTerminal(benchmark::State& State)
+{
+    RunTransfer(State, TRun::rSaveWithBackup);
+}
+BENCHMARK(BM_SaveAllWithBackupOverPacedPseudoTerminal)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The comparison alone, of the records of a fully populated two-loop site (no line).
+void BM_ComparePanelImages(benchmark::State& State)
+{
+    auto site = test::NewPanelSite(TSystemType::stVANTLoop, 2);
+    TModelTransferHost host(*site);
+    host.RefreshControls();
+    const TPanelImage panel = ImageOfSave(*site, host, 2);
+    for (auto _ : State) {
+        const std::vector<TPanelDifference> differences = CompareWithPanel(*site, host, panel);
+        benchmark::DoNotOptimize(differences.data());
+    }
+}
+BENCHMARK(BM_ComparePanelImages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace krn

@@ -10,6 +10,7 @@
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
+#include "platform/panelbackups.h"
 #include "site/protocolbuttonsfile.h"
 #include "site/sitefile.h"
 
@@ -32,9 +33,13 @@ namespace krn::cli {
 
 namespace {
 
+// Not exit statuses (BackupAndAsk): the save goes on; the panel holds the document already.
+constexpr int kExitContinue = -1;
+constexpr int kExitNothingToSave = -2;
+
 const char* const kPanelUsage =
     "Usage: krntools panel load PORT -o FILE.krn [--panel N] [--section SECTION]\n"
-    "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date]\n"
+    "       krntools panel save FILE.krn PORT [--panel N] [--section SECTION] [--yes] [--send-date] [--no-backup]\n"
     "       krntools panel diff FILE.krn PORT [--panel N] [--send-date]\n"
     "       krntools panel events PORT -o FILE.log [--clear] [--panel N]   (see krntools panel events --help)\n"
     "\n"
@@ -43,7 +48,11 @@ const char* const kPanelUsage =
     "\n"
     "load  reads the panel into FILE.krn. When FILE.krn exists, the sections read replace those of the\n"
     "      document and everything else in it stays; otherwise a new document is written.\n"
-    "save  writes FILE.krn into the panel; the file itself is not changed.\n"
+    "save  writes FILE.krn into the panel; the file itself is not changed. Before a save of everything it\n"
+    "      reads the whole panel and keeps what it held as a backup document in the folder \"panel backups\"\n"
+    "      of the user's data folder (~/.local/share/Vesk/KRNTools/panel backups, the newest 50 kept),\n"
+    "      prints the backup's path and what the save will change, counted per page, and asks to go on.\n"
+    "      A panel that holds the document already is left as it is.\n"
     "diff  reads the whole panel (as load does) and lists what a save of FILE.krn would change in it, one\n"
     "      difference a line: page, place, item, the document's value and the panel's, separated by tabs.\n"
     "      FILE.krn is not changed. Exit status 0 when the panel holds the document, 1 when they differ,\n"
@@ -64,7 +73,7 @@ const char* const kPanelUsage =
     "  --send-date        (save) send the maintenance date too (the \"Send To Panel?\" box beside it); the\n"
     "                     panel's clock is set when the document's CopyTime is set. (diff) compare the\n"
     "                     maintenance date too, as such a save would write it\n"
-
+    "  --no-backup        (save) save everything without reading the panel first: no backup, no summary\n"
     "  --help             show this help and exit\n"
     "\n"
     "The status texts and the progress go to standard error (a progress bar on a terminal), and so does\n"
@@ -102,6 +111,7 @@ struct TPanelOptions {
     std::string Section = "all";
     bool Yes = false;
     bool SendDate = false;
+    bool NoBackup = false;
 };
 
 // Reads the command line; false (with the message written) when it is wrong.
@@ -122,6 +132,10 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
         }
         if (arg == "--send-date") {
             o.SendDate = true;
+            continue;
+        }
+        if (arg == "--no-backup") {
+            o.NoBackup = true;
             continue;
         }
         const char* name = nullptr;
@@ -170,6 +184,10 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
     }
     o.Save = positional[0] == "save";
     o.Diff = positional[0] == "diff";
+    if (o.NoBackup && !o.Save) {
+        pErr << "krntools panel: --no-backup belongs to save\n";
+        return false;
+    }
     if (o.Diff) {
         if (positional.size() != 3 || output || o.Yes || o.Section != "all") {
             pErr << "krntools panel: diff takes FILE.krn and PORT\n";
@@ -204,9 +222,9 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
 }
 
 // Starts the transfer the options ask for on a control of its own and waits for its end; the outcome,
-// or nothing when it did not start.
+// or nothing when it did not start. Confirmed: the question before saving everything has been asked.
 std::optional<TTransferOutcome> RunTransfer(TKRNPanelComms& Link, TModelTransferHost& Host, const TPanelOptions& o,
-                                            const TTransferWait& Wait)
+                                            bool Confirmed, const TTransferWait& Wait)
 {
     int page = kPageSiteConfig;
     for (const TSection& s : kSections)
@@ -217,10 +235,12 @@ std::optional<TTransferOutcome> RunTransfer(TKRNPanelComms& Link, TModelTransfer
     TTransferControl control(Link, Host);
     control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
     if (o.Section == "all") {
-        if (o.Save)
-            control.btnSaveAllToPanelClick();
-        else
+        if (!o.Save)
             control.btnLoadAllFromPanelClick();
+        else if (Confirmed)
+            control.SaveAllToPanel();
+        else
+            control.btnSaveAllToPanelClick();
     } else if (o.Section == "names") {
         if (o.Save)
             control.SaveDeviceNames();
@@ -271,6 +291,36 @@ int PrintDifferences(const TSiteFile& Site, const TTransferHost& Host, const TPa
     pErr << "krntools panel: " << differences.size() << (differences.size() == 1 ? " difference" : " differences")
          << " between " << File << " and panel " << PanelNumber << std::endl;
     return differences.empty() ? kExitOK : kExitFailure;
+}
+
+// Before a save of everything: writes what the panel held as a backup, prints its path and what the save
+// will change, and asks to go on. kExitContinue when the save is to go on, else the exit status.
+int BackupAndAsk(const TSiteFile& Site, TConsoleHost& Host, TSiteFile& Copy, const TPanelImage& Panel,
+                 const TPanelOptions& o, int PanelNumber, std::ostream& pOut, std::ostream& pErr)
+{
+    try {
+        ApplyUndecodedReplies(Panel, Copy);
+        const std::string path =
+            WritePanelBackup(Copy, DefaultPanelBackupFolder(), Host.CurrentDateTime(), o.Port, PanelNumber);
+        pOut << "Backup of panel " << PanelNumber << ": " << path << std::endl;
+        const TPanelImage document = ImageOfSave(Site, Host, Panel.Loops());
+        const std::vector<TPanelDifference> differences = ComparePanelImages(document, Panel, Site);
+        if (differences.empty()) {
+            pOut << "Panel " << PanelNumber << " holds " << o.File << " already: nothing was written." << std::endl;
+            return kExitNothingToSave;
+        }
+        const std::string changes = "Saving changes " + ChangeCountText(differences) + ".";
+        pOut << SigCp1252ToUtf8(changes) << std::endl;
+        if (const std::optional<std::string> warning = AnotherSiteWarning(document, Panel))
+            pErr << "WARNING: " << SigCp1252ToUtf8(*warning) << std::endl;
+        if (!Host.AskYesNo(TMessageKind::mkConfirmation,
+                           "Save these changes into panel " + IntToStr(PanelNumber) + "?"))
+            return kExitFailure;
+    } catch (const ESigError& e) {
+        pErr << "krntools panel: " << SigCp1252ToUtf8(e.what()) << "; nothing was saved" << std::endl;
+        return kExitFailure;
+    }
+    return kExitContinue;
 }
 
 // The protocol button catalogue beside the program.
@@ -345,10 +395,11 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         return failure;
     }
 
-    // A comparison reads the whole panel into a copy first.
+    // A comparison, and a save of everything with its backup, first read the whole panel into a copy.
+    const bool readFirst = o.Diff || (o.Save && o.Section == "all" && !o.NoBackup);
     std::unique_ptr<TSiteFile> copy;
     std::unique_ptr<TConsoleHost> copyHost;
-    if (o.Diff) {
+    if (readFirst) {
         copy = NewRoot<TSiteFile>();
         copy->New();
         copy->SetSystemType(site->SystemType());
@@ -362,17 +413,29 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     const bool ran = RunSessionOnPort(
         link, o.Port, panelNumber, site->SystemType(),
         [&](const TTransferWait& pWait) {
-            if (o.Diff) {
+            bool confirmed = false;
+            if (readFirst) {
+                if (o.Save)
+                    pErr << "krntools panel: reading panel " << panelNumber << " for a backup before the save"
+                         << std::endl;
                 TPanelImage panel;
                 if (!Completed(LoadWholePanel(link, *copyHost, panel, pWait), *copyHost)) {
-                    pErr << "krntools panel: the transfer did not complete" << std::endl;
+                    pErr << "krntools panel: "
+                         << (o.Save ? "the panel could not be read for its backup: nothing was saved (--no-backup "
+                                      "saves without one)"
+                                    : "the transfer did not complete")
+                         << std::endl;
                     code = failure;
                     return;
                 }
-                code = PrintDifferences(*site, *host, panel, o.File, panelNumber, pOut, pErr);
-                return;
+                code = o.Diff ? PrintDifferences(*site, *host, panel, o.File, panelNumber, pOut, pErr)
+                              : BackupAndAsk(*site, *host, *copy, panel, o, panelNumber, pOut, pErr);
+                if (o.Diff || code != kExitContinue)
+                    return;
+                code = kExitOK;
+                confirmed = true;
             }
-            const std::optional<TTransferOutcome> outcome = RunTransfer(link, *host, o, pWait);
+            const std::optional<TTransferOutcome> outcome = RunTransfer(link, *host, o, confirmed, pWait);
             if (!outcome) {
                 pErr << "krntools panel: nothing was transferred\n";
                 code = failure;
@@ -384,6 +447,8 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         pErr);
     if (!ran)
         return failure;
+    if (code == kExitNothingToSave)
+        return kExitOK;
     if (code != kExitOK || o.Diff)
         return code;
     if (!o.Save && !SaveDocument(*site, o.File, "panel", pErr))

@@ -24,7 +24,11 @@ std::unique_ptr<QCoreApplication> NewApplicationIfNone()
     static int argc = 1;
     static char arg0[] = "krntools";
     static char* argv[] = {arg0, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // The desktop tool's names: the user's data folder (the panel backups) is the same for both.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vesk"));
+    QCoreApplication::setApplicationName(QStringLiteral("KRNTools"));
+    return app;
 }
 
 } // namespace krn::cli

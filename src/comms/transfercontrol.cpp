@@ -206,9 +206,15 @@ void TTransferControl::btnLoadAllFromPanelClick()
 
 void TTransferControl::btnSaveAllToPanelClick()
 {
+    bool confirmed = false;
+    Guarded([&] { confirmed = fHost.AskYesNo(TMessageKind::mkConfirmation, kSaveAllQuestion); });
+    if (confirmed)
+        SaveAllToPanel();
+}
+
+void TTransferControl::SaveAllToPanel()
+{
     Guarded([&] {
-        if (!fHost.AskYesNo(TMessageKind::mkConfirmation, kSaveAllQuestion))
-            return;
         if (!DelayCheck())
             return;
         if (!FCodeOK)

@@ -114,6 +114,9 @@ public:
     // continue?", runs the output delay check, then, when the access codes are acceptable, saves every
     // section.
     void btnSaveAllToPanelClick();
+    // The same without the question, for a caller that has asked its own (the change summary shown
+    // before a save of everything).
+    void SaveAllToPanel();
     // The load and save buttons of the active page, and the same by page index.
     void btnLoadFromPanelClick() { LoadFromPanel(fHost.ActivePageIndex()); }
     void btnSavetoPanelClick() { SaveToPanel(fHost.ActivePageIndex()); }

@@ -5,6 +5,7 @@
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "platform/builtinpanel.h"
+#include "platform/panelbackups.h"
 #include "platform/portrouter.h"
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
@@ -186,6 +187,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
             page->EnforceNameLengths();
     });
 
+    fPanelBackupFolder = fOptions.PanelBackupFolder.empty() ? DefaultPanelBackupFolder() : fOptions.PanelBackupFolder;
     std::string recoveryFolder = fOptions.RecoveryFolder;
     if (recoveryFolder.empty())
         recoveryFolder = PathFromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -484,6 +486,14 @@ void TMainForm::BuildMenus()
     hochiki->setObjectName(QStringLiteral("changeToHochiki"));
     connect(hochiki, &QAction::triggered, this,
             [this] { ChangeProtocolWarning(TSystemType::stHochikiLoop, "Hochiki"); });
+    settings->addSeparator();
+    fBackupBeforeSave = settings->addAction(QStringLiteral("&Back Up the Panel Before Saving Everything"));
+    fBackupBeforeSave->setObjectName(QStringLiteral("BackupBeforeSave"));
+    fBackupBeforeSave->setCheckable(true);
+    fBackupBeforeSave->setChecked(fRegistry->ReadBoolean(kBackupBeforeSaveSetting, true));
+    fBackupBeforeSave->setStatusTip(QStringLiteral("Before a save of everything, read the whole panel into a backup "
+                                                   "document and show what the save will change"));
+    connect(fBackupBeforeSave, &QAction::toggled, this, &TMainForm::SetBackupBeforeSave);
     settings->addSeparator();
     QAction* disconnect = settings->addAction(QStringLiteral("&Disconnect"));
     disconnect->setObjectName(QStringLiteral("Disconnect1"));
@@ -1144,21 +1154,25 @@ TSigLines TMainForm::DocumentLines()
 void TMainForm::CompareWithPanel()
 {
     fCompareAfterSave->setVisible(false);
-    ReadPanel();
+    ReadPanel(TPanelRead::prCompare);
 }
 
-void TMainForm::ReadPanel()
+void TMainForm::ReadPanel(TPanelRead pPurpose)
 {
     if (TransferRunning())
         return;
+    fPanelRead = pPurpose;
     fPanelImage = TPanelImage();
-    // The copy the load fills: a new document of the document's protocol and panel.
+    // The copy the load fills: a new document of the document's protocol and panel. Only what the panel
+    // sends comes into it, so that as a backup it holds what the panel held.
     fCompareSite = NewRoot<TSiteFile>();
     fCompareSite->New();
     fCompareSite->SetSystemType(SiteFile().SystemType());
     fCompareSite->SetPanelNumber(PanelNumber());
-    fCompareHost =
-        std::make_unique<TCompareHost>(*this, *fCompareSite, "Reading the whole panel to compare it with the document");
+    fCompareHost = std::make_unique<TCompareHost>(*this, *fCompareSite,
+                                                  pPurpose == TPanelRead::prBackup
+                                                      ? "Reading the whole panel for a backup before the save"
+                                                      : "Reading the whole panel to compare it with the document");
     fCompareTransfers = std::make_unique<TTransferControl>(fPanelComms, *fCompareHost);
     fCompareTransfers->SetCodeOK(FCodeOK);
     fCompareTransfers->SetOnReply(
@@ -1180,17 +1194,74 @@ void TMainForm::FinishPanelRead(std::optional<TTransferOutcome> pOutcome)
     const bool failed = std::any_of(shown.begin(), shown.end(), [](const TModelTransferHost::TMessage& m) {
         return m.Kind == TMessageKind::mkError;
     });
+    const bool read = pOutcome == TTransferOutcome::toCompleted && !failed;
     try {
-        if (pOutcome == TTransferOutcome::toCompleted && !failed) {
+        if (read && fPanelRead == TPanelRead::prCompare) {
             fCompare->SetDifferences(krn::CompareWithPanel(SiteFile(), *fHost, fPanelImage), PanelNumber());
             fCompare->show();
             fCompare->raise();
+        } else if (read) {
+            SaveAfterBackup();
+        } else if (fPanelRead == TPanelRead::prBackup && pOutcome != TTransferOutcome::toCancelled) {
+            fDialogs->ShowMessage(TMessageKind::mkError,
+                                  "The panel could not be read for its backup: nothing was saved.\n"
+                                  "(Settings, \"Back Up the Panel Before Saving Everything\" saves without one.)");
         }
     } catch (const ESigError& e) {
-        fDialogs->ShowMessage(TMessageKind::mkError, e.what());
+        fDialogs->ShowMessage(TMessageKind::mkError, std::string(e.what()) + "\nNothing was saved to the panel.");
     }
     fCompareHost.reset();
     fCompareSite.reset();
+}
+
+void TMainForm::SaveAfterBackup()
+{
+    ApplyUndecodedReplies(fPanelImage, *fCompareSite);
+    fLastBackupPath =
+        WritePanelBackup(*fCompareSite, fPanelBackupFolder, fHost->CurrentDateTime(), PortName(), PanelNumber());
+    const TPanelImage document = ImageOfSave(SiteFile(), *fHost, fPanelImage.Loops());
+    TSaveQuestion question;
+    question.Differences = ComparePanelImages(document, fPanelImage, SiteFile());
+    question.PanelNumber = PanelNumber();
+    question.BackupPath = fLastBackupPath;
+    if (question.Differences.empty()) {
+        fDialogs->ShowMessage(TMessageKind::mkInformation,
+                              "Panel " + IntToStr(question.PanelNumber) +
+                                  " holds the document already: nothing was written.\nWhat it holds is kept in "
+                                  "the backup " +
+                                  fLastBackupPath);
+        return;
+    }
+    question.Changes = "Saving changes " + ChangeCountText(question.Differences) + ".";
+    question.Warning = AnotherSiteWarning(document, fPanelImage).value_or(std::string());
+    if (fDialogs->AskSaveChanges(question))
+        StartSaveAll(true);
+}
+
+void TMainForm::StartSaveAll(bool pAsked)
+{
+    PrepareBuiltInPanelForSave();
+    RunTransfer([this, pAsked] {
+        fSaveAllRunning = true;
+        if (pAsked)
+            fTransfers->SaveAllToPanel();
+        else
+            fTransfers->btnSaveAllToPanelClick();
+        fSaveAllRunning = fTransfers->Running();
+    });
+}
+
+bool TMainForm::BackupBeforeSave() const
+{
+    return fBackupBeforeSave->isChecked();
+}
+
+void TMainForm::SetBackupBeforeSave(bool pOn)
+{
+    if (fBackupBeforeSave->isChecked() != pOn)
+        fBackupBeforeSave->setChecked(pOn); // comes back here through the action's toggled signal
+    else
+        fRegistry->WriteBoolean(kBackupBeforeSaveSetting, pOn);
 }
 
 void TMainForm::ShowDifference(const TPanelDifference& pDifference)
@@ -1361,12 +1432,14 @@ void TMainForm::SaveAllClick()
     if (TransferRunning())
         return;
     fCompareAfterSave->setVisible(false);
-    PrepareBuiltInPanelForSave();
-    RunTransfer([this] {
-        fSaveAllRunning = true;
-        fTransfers->btnSaveAllToPanelClick();
-        fSaveAllRunning = fTransfers->Running();
-    });
+    if (!BackupBeforeSave()) {
+        StartSaveAll(false);
+        return;
+    }
+    // What would stop the save stops it before the panel is read: the output delays, the access codes.
+    if (!fTransfers->DelayCheck() || !FCodeOK)
+        return;
+    ReadPanel(TPanelRead::prBackup);
 }
 
 void TMainForm::LoadFromPanelClick()

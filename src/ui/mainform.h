@@ -23,6 +23,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,7 +76,13 @@ struct TMainFormOptions {
     std::string RecoveryFolder;
     // The manual shown by F1 and the Help menu (empty members: the installed manual, the user's cache).
     THelpOptions Help;
+    // Where the backups of panels are written before a save of everything (empty: "panel backups" in
+    // the user's application data folder).
+    std::string PanelBackupFolder;
 };
+
+// The setting that makes a save of everything read the panel for a backup first (on unless cleared).
+inline constexpr const char* kBackupBeforeSaveSetting = "BackupBeforeSave";
 
 // The main window: the tool bar with the document and panel transfer buttons and the panel number,
 // the page control with its thirteen pages, the window's menus, the loop protocol, and the transfers
@@ -164,7 +171,7 @@ public:
     // chosen).
     void ShowTransferMessage(TMessageKind pKind, const std::string& pText);
 
-    // ---- compare with the panel ------------------------------------------------------------------------
+    // ---- compare with the panel, and the backup before a save of everything ----------------------------
     // The Device menu's "&Compare": loads every section from the panel into a copy and shows what a save
     // of everything would change in the panel, page by page; the document, its dirty mark and its undo
     // history stay as they are.
@@ -174,6 +181,12 @@ public:
     void ShowDifference(const TPanelDifference& pDifference);
     // The transfer control that runs now (the panel read's while it runs).
     TTransferControl& ActiveTransfers() { return fCompareTransfers ? *fCompareTransfers : *fTransfers; }
+    // Settings, "Back Up the Panel Before Saving Everything" (kept in the settings, on by default).
+    bool BackupBeforeSave() const;
+    void SetBackupBeforeSave(bool pOn);
+    const std::string& PanelBackupFolder() const { return fPanelBackupFolder; }
+    // The backup written before the last save of everything (empty before the first).
+    const std::string& LastBackupPath() const { return fLastBackupPath; }
     // The status bar's offer after a save of everything: "Compare with the panel to check the save".
     QPushButton* CompareAfterSaveButton() const { return fCompareAfterSave; }
 
@@ -259,9 +272,14 @@ private:
     // The panel number of the document in the selector and the link, the protocol's controls and the
     // pages refreshed, the active page kept.
     void ShowDocumentNumberAndProtocol();
+    // What a read of the whole panel into a copy is for.
+    enum class TPanelRead : std::uint8_t { prCompare, prBackup };
     // Loads every section of the panel into a copy of the document, keeping the replies (fPanelImage).
-    void ReadPanel();
+    void ReadPanel(TPanelRead pPurpose);
     void FinishPanelRead(std::optional<TTransferOutcome> pOutcome);
+    // After the read for the backup: writes it, shows what the save will change and asks; then saves.
+    void SaveAfterBackup();
+    void StartSaveAll(bool pAsked);
     // The document's text, leaving its dirty mark as it was.
     TSigLines DocumentLines();
     // At start-up: a recovery copy left by a run that did not end normally is offered.
@@ -296,11 +314,14 @@ private:
     TKRNPanelComms fPanelComms;
     std::unique_ptr<TMainFormHost> fHost;
     std::unique_ptr<TTransferControl> fTransfers;
-    // A read of the whole panel for a comparison, while it runs.
+    // A read of the whole panel (a comparison, or the backup before a save), while it runs.
     std::unique_ptr<TSiteFile> fCompareSite;
     std::unique_ptr<TCompareHost> fCompareHost;
     std::unique_ptr<TTransferControl> fCompareTransfers;
+    TPanelRead fPanelRead = TPanelRead::prCompare;
     TPanelImage fPanelImage;
+    std::string fPanelBackupFolder;
+    std::string fLastBackupPath;
     bool fSaveAllRunning = false;
 
     // Tool bar.
@@ -354,6 +375,7 @@ private:
     std::unique_ptr<THelpManual> fManual;
     QLabel* fPortLabel = nullptr;
     QPushButton* fCompareAfterSave = nullptr;
+    QAction* fBackupBeforeSave = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
     QTimer* fTimer3 = nullptr;

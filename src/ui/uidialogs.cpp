@@ -4,6 +4,7 @@
 #include "platform/qstringconv.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
+#include "ui/dialogs/savechanges.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -151,6 +152,12 @@ std::optional<std::string> TQtUiDialogs::ChoosePort(const std::vector<TPortChoic
     if (chosen.empty())
         return std::nullopt;
     return chosen;
+}
+
+bool TQtUiDialogs::AskSaveChanges(const TSaveQuestion& Question)
+{
+    TfrmSaveChanges dialog(Question, fParent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool TQtUiDialogs::ExecuteSave(TSigFileChoice& pChoice)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comms/panelcompare.h"
 #include "comms/transfertypes.h"
 #include "framework/sigsavedialog.h"
 
@@ -19,6 +20,17 @@ struct TPortChoice {
     bool operator==(const TPortChoice&) const = default;
 };
 
+// The question before a save of everything: the backup written, the changes counted per page
+// ("Saving changes 37 items: ..."), the warning that the panel may belong to another site (empty when
+// not), and the changes themselves.
+struct TSaveQuestion {
+    std::string BackupPath;
+    std::string Changes;
+    std::string Warning;
+    std::vector<TPanelDifference> Differences;
+    int PanelNumber = 1;
+};
+
 // Everything the main window asks of the user in a modal window: message boxes, the file choosers and
 // the not-saved prompt of the document, the import file chooser and the port dialog. The desktop tool
 // shows Qt windows (TQtUiDialogs); widget tests script the answers.
@@ -35,6 +47,8 @@ public:
     // An empty list shows "No Ports available!" and answers nothing.
     virtual std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports,
                                                   const std::string& Current) = 0;
+    // The question before a save of everything overwrites the panel; true to save.
+    virtual bool AskSaveChanges(const TSaveQuestion& Question) = 0;
 };
 
 // The Qt windows of IUiDialogs, parented to the main window.
@@ -47,6 +61,7 @@ public:
     TAbortRetry AskAbortRetry(const std::string& Text) override;
     void Beep() override;
     std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports, const std::string& Current) override;
+    bool AskSaveChanges(const TSaveQuestion& Question) override;
 
     bool ExecuteSave(TSigFileChoice& pChoice) override;
     bool ExecuteOpen(TSigFileChoice& pChoice) override;

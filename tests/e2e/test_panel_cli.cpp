@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <optional>
@@ -41,9 +42,15 @@ TRun RunInProcess(const std::vector<std::string>& pArgs)
 }
 
 // Runs krntools as a program (beside its protocol button catalogue) and waits for it to end.
-TRun RunProgram(const std::vector<std::string>& pArgs)
+// pDataHome: the user's data folder of the program (XDG_DATA_HOME; empty: the tests' own).
+TRun RunProgram(const std::vector<std::string>& pArgs, const std::string& pDataHome = {})
 {
     QProcess process;
+    if (!pDataHome.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QStringFromPath(pDataHome));
+        process.setProcessEnvironment(environment);
+    }
     QStringList args;
     for (const std::string& a : pArgs)
         args << QStringFromPath(a);
@@ -222,7 +229,7 @@ TEST(CliPanel, SavesToAndLoadsFromItsOwnVirtualPanel)
     ASSERT_TRUE(test::NewPanelSite(TSystemType::stApolloLoop, 2)->SaveAs(source));
 
     // Saving everything asks first: without --yes nothing is sent.
-    const TRun refused = RunProgram({"panel", "save", source, "sim"});
+    const TRun refused = RunProgram({"panel", "save", source, "sim", "--no-backup"});
     EXPECT_EQ(refused.Code, 1);
     EXPECT_NE(refused.Err.find("This will replace ALL data in the Panel. Do you wish to continue? No"),
               std::string::npos)
@@ -305,6 +312,85 @@ TEST(CliPanel, DiffListsWhatASaveWouldChangeInThePanel)
 
     const TRun failed = RunProgram({"panel", "diff", dir.File("missing.krn"), "sim"});
     EXPECT_EQ(failed.Code, 2);
+}
+
+// A save of everything first keeps what the panel held as a backup, says what it will change and asks;
+// the backup holds what the panel held, and a panel that holds the document already is left alone.
+TEST(CliPanel, SavingEverythingKeepsABackupAndSaysWhatChanges)
+{
+    TScratchDir dir;
+    const std::string data = dir.File("data");
+    const std::string backups = data + "/Vesk/KRNTools/panel backups";
+    auto mine = test::NewPanelSite(TSystemType::stApolloLoop, 2);
+    const std::string document = dir.File("document.krn");
+    ASSERT_TRUE(mine->SaveAs(document));
+    auto theirs = test::NewPanelSite(TSystemType::stApolloLoop, 2);
+    theirs->SetQuiescentString("Riverside Depot");
+    for (int z = 1; z <= 32; ++z)
+        theirs->ZoneList()->GetZone(z)->SetName("Room " + std::to_string(z));
+    theirs->ZYLLoop1()->GetDevice(3)->SetZone(9);
+    const std::string other = dir.File("other.krn");
+    ASSERT_TRUE(theirs->SaveAs(other));
+
+    // Asked without --yes: the backup is written, nothing is saved.
+    const TRun asked = RunProgram({"panel", "save", document, "sim:" + other}, data);
+    EXPECT_EQ(asked.Code, 1) << asked.Err;
+    EXPECT_NE(asked.Out.find("Backup of panel 1: " + backups + "/"), std::string::npos) << asked.Out;
+    EXPECT_NE(asked.Out.find("Saving changes "), std::string::npos) << asked.Out;
+    EXPECT_NE(asked.Out.find("Zone Config (32 names"), std::string::npos) << asked.Out;
+    EXPECT_NE(asked.Err.find("WARNING: THIS PANEL MAY BELONG TO ANOTHER SITE."), std::string::npos) << asked.Err;
+    EXPECT_NE(asked.Err.find("Save these changes into panel 1? No (give --yes to answer Yes)"), std::string::npos)
+        << asked.Err;
+    EXPECT_EQ(asked.Err.find("Saving data for Loop"), std::string::npos) << asked.Err;
+
+    // The backup holds what the panel held: a save of it would change nothing in that panel.
+    const std::size_t at = asked.Out.find(backups);
+    const std::string backup = asked.Out.substr(at, asked.Out.find('\n', at) - at);
+    const TRun equal = RunProgram({"panel", "diff", backup, "sim:" + other});
+    EXPECT_EQ(equal.Code, 0) << equal.Out << equal.Err;
+
+    // With --yes the save goes on; a panel that holds the document already is not written.
+    const TRun saved = RunProgram({"panel", "save", document, "sim:" + other, "--yes"}, data);
+    EXPECT_EQ(saved.Code, 0) << saved.Err;
+    EXPECT_NE(saved.Err.find("Saving data for Loop 2 - Point 1"), std::string::npos) << saved.Err;
+    const TRun held = RunProgram({"panel", "save", document, "sim:" + document, "--yes"}, data);
+    EXPECT_EQ(held.Code, 0) << held.Err;
+    EXPECT_NE(held.Out.find("Panel 1 holds " + document + " already: nothing was written."), std::string::npos)
+        << held.Out;
+    EXPECT_EQ(held.Err.find("Saving data"), std::string::npos) << held.Err;
+
+    // --no-backup reads nothing first and asks as before.
+    const TRun plain = RunProgram({"panel", "save", document, "sim:" + other, "--yes", "--no-backup"}, data);
+    EXPECT_EQ(plain.Code, 0) << plain.Err;
+    EXPECT_EQ(plain.Out.find("Backup"), std::string::npos) << plain.Out;
+    EXPECT_NE(plain.Err.find("This will replace ALL data in the Panel. Do you wish to continue? Yes"),
+              std::string::npos)
+        << plain.Err;
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(backups))
+        files += e.path().extension() == ".krn" ? 1 : 0;
+    EXPECT_EQ(files, 3);
+}
+
+// Save and compare over a pseudo-terminal, krntools simulate --pty as a process of its own: the panel
+// holds the document after the save, and a second save writes nothing.
+TEST(CliPanel, AComparisonAfterASaveOverAPseudoTerminalFindsNothing)
+{
+    TScratchDir dir;
+    const std::string data = dir.File("data");
+    const std::string document = dir.File("document.krn");
+    ASSERT_TRUE(test::NewPanelSite(TSystemType::stHochikiLoop, 2)->SaveAs(document));
+    TSimulatorProcess simulator({"--protocol", "hochiki"});
+    ASSERT_FALSE(simulator.Path.empty());
+
+    const TRun saved = RunProgram({"panel", "save", document, simulator.Path, "--yes"}, data);
+    EXPECT_EQ(saved.Code, 0) << saved.Err;
+    const TRun diff = RunProgram({"panel", "diff", document, simulator.Path});
+    EXPECT_EQ(diff.Code, 0) << diff.Out << diff.Err;
+    EXPECT_EQ(diff.Out.substr(0, 2000), "");
+    const TRun again = RunProgram({"panel", "save", document, simulator.Path, "--yes"}, data);
+    EXPECT_EQ(again.Code, 0) << again.Err;
+    EXPECT_NE(again.Out.find("already: nothing was written."), std::string::npos) << again.Out;
 }
 
 TEST(CliPanel, ReportsAFailedTransferWithItsMessage)

@@ -1,5 +1,6 @@
-// Compare with Panel in the window against the simulated panel: what a save would change, told page by
-// page, and the way to each difference.
+// Compare with Panel and the backup before a save of everything, in the window against the simulated
+// panel: what a save would change, told page by page; the way to each difference; the offer to check a
+// save; the backup, and the question with the changes.
 #include "platform/builtinpanel.h"
 #include "ui/dialogs/comparewindow.h"
 #include "ui/dialogs/statuswindow.h"
@@ -53,12 +54,28 @@ protected:
         ASSERT_TRUE(WaitForTransfer());
         QApplication::processEvents();
     }
+    // Save All: the read for the backup, then (after the question) the save.
+    void SaveAll()
+    {
+        QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForTransfer());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForTransfer());
+    }
     void Activate(int pGroup, int pRow)
     {
         QTreeWidget* list = Form->CompareWindow().List();
         emit list->itemActivated(list->topLevelItem(pGroup)->child(pRow), 0);
     }
     TSiteFile& Panel() { return Form->BuiltInPanel().Panel().Site(); }
+    int BackupCount() const
+    {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(PathOf("backups"), ec))
+            n += e.path().extension() == ".krn" ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(Compare, ListsWhatASaveWouldChangePageByPageAndLeavesTheDocumentAlone)
@@ -124,10 +141,7 @@ TEST_F(Compare, AfterASaveOfEverythingTheStatusBarOffersTheCheck)
     Site().ZoneList()->GetZone(5)->SetName("Stores");
     EXPECT_FALSE(Form->CompareAfterSaveButton()->isVisible());
     Dialogs.YesNo = {true};
-    QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForTransfer());
-    QApplication::processEvents();
-    ASSERT_TRUE(WaitForTransfer());
+    SaveAll();
     EXPECT_EQ(Panel().ZoneList()->GetZone(5)->Name(), "Stores");
     ASSERT_TRUE(Form->CompareAfterSaveButton()->isVisible());
     EXPECT_EQ(Form->CompareAfterSaveButton()->text(), "Compare with the panel to check the save");
@@ -137,6 +151,73 @@ TEST_F(Compare, AfterASaveOfEverythingTheStatusBarOffersTheCheck)
     EXPECT_TRUE(Form->CompareWindow().isVisible());
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(Form->CompareAfterSaveButton()->isVisible());
+}
+
+TEST_F(Compare, SaveAllKeepsABackupShowsTheChangesAndAsks)
+{
+    Start();
+    // The panel holds another site's configuration.
+    Panel().SetQuiescentString("Riverside Depot");
+    for (int z = 1; z <= 32; ++z)
+        Panel().ZoneList()->GetZone(z)->SetName("Room " + std::to_string(z));
+    Site().ZoneList()->GetZone(5)->SetName("Stores");
+
+    // No: the backup is written, nothing is saved.
+    Dialogs.YesNo = {false};
+    QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
+    EXPECT_EQ(Form->StatusWindow().Purpose(), "Reading the whole panel for a backup before the save");
+    ASSERT_TRUE(WaitForTransfer());
+    QApplication::processEvents();
+    ASSERT_EQ(Dialogs.SaveQuestions.size(), 1u);
+    const TSaveQuestion& asked = Dialogs.SaveQuestions.front();
+    EXPECT_EQ(asked.Changes, "Saving changes 33 items: Zone Config (32 names), Site Config (1 text).");
+    EXPECT_EQ(asked.Warning.rfind("THIS PANEL MAY BELONG TO ANOTHER SITE.", 0), 0u) << asked.Warning;
+    EXPECT_EQ(asked.Differences.size(), 33u);
+    EXPECT_EQ(asked.BackupPath, Form->LastBackupPath());
+    EXPECT_EQ(std::filesystem::path(asked.BackupPath).parent_path(), std::filesystem::path(PathOf("backups")));
+    EXPECT_EQ(Dialogs.Questions, (std::vector<std::string>{asked.Changes})) << "no second question";
+    EXPECT_EQ(Panel().ZoneList()->GetZone(5)->Name(), "Room 5");
+    EXPECT_FALSE(Form->CompareAfterSaveButton()->isVisible());
+    EXPECT_TRUE(Form->StatusWindow().Purpose().empty());
+
+    // The backup holds what the panel held, and opens as a document.
+    auto backup = NewRoot<TSiteFile>();
+    ASSERT_TRUE(backup->Load(asked.BackupPath));
+    EXPECT_EQ(backup->QuiescentString(), "Riverside Depot");
+    EXPECT_EQ(backup->ZoneList()->GetZone(5)->Name(), "Room 5");
+
+    // Yes: a second backup, then the save.
+    Dialogs.YesNo = {true};
+    SaveAll();
+    EXPECT_EQ(BackupCount(), 2);
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
+    EXPECT_EQ(Panel().ZoneList()->GetZone(5)->Name(), "Stores");
+
+    // A panel that holds the document already: said so, nothing written.
+    const int points = Form->BuiltInPanel().Panel().AnsweredFrames('J');
+    SaveAll();
+    EXPECT_EQ(Dialogs.SaveQuestions.size(), 2u);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages.front().Text.rfind("Panel 1 holds the document already: nothing was written.", 0), 0u)
+        << Dialogs.Messages.front().Text;
+    EXPECT_EQ(Form->BuiltInPanel().Panel().AnsweredFrames('J'), points);
+    EXPECT_EQ(BackupCount(), 3);
+}
+
+TEST_F(Compare, WithoutTheBackupSettingSaveAllAsksAsBefore)
+{
+    Start();
+    QAction* backup = Find<QAction>("BackupBeforeSave");
+    EXPECT_TRUE(backup->isChecked()) << "on by default";
+    backup->setChecked(false);
+    EXPECT_EQ(Store.ReadBoolean(kBackupBeforeSaveSetting), std::optional<bool>(false));
+    Dialogs.YesNo = {true};
+    SaveAll();
+    EXPECT_EQ(Dialogs.Questions,
+              (std::vector<std::string>{"This will replace ALL data in the Panel. Do you wish to continue?"}));
+    EXPECT_TRUE(Dialogs.SaveQuestions.empty());
+    EXPECT_EQ(BackupCount(), 0);
+    EXPECT_TRUE(Form->CompareAfterSaveButton()->isVisible());
 }
 
 } // namespace

@@ -436,10 +436,12 @@ TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItB
     EXPECT_TRUE(Find<QToolButton>("btnSave")->isEnabled());
 
     Find<QLineEdit>("txtQuiesString")->setText("ACME Depot North");
-    Dialogs.YesNo = {true}; // "This will replace ALL data in the Panel. Do you wish to continue?"
+    Dialogs.YesNo = {true}; // the changes the save makes: the one edit since the load
     QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
     ASSERT_TRUE(WaitForTransfer());
-    EXPECT_EQ(Dialogs.Questions.front(), "This will replace ALL data in the Panel. Do you wish to continue?");
+    QApplication::processEvents(); // the read for the backup ends; the question, then the save
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_EQ(Dialogs.Questions.front(), "Saving changes 1 item: Site Config (1 text).");
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
     EXPECT_EQ(panel.QuiescentString(), "ACME Depot North");
     EXPECT_EQ(panel.ZoneList()->GetZone(5)->Name(), "Kitchen");

@@ -69,6 +69,13 @@ public:
     }
     void Beep() override { ++Beeps; }
     std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override { return Port; }
+    // The question before a save of everything is answered from YesNo too; its text is its changes line.
+    std::vector<TSaveQuestion> SaveQuestions;
+    bool AskSaveChanges(const TSaveQuestion& Question) override
+    {
+        SaveQuestions.push_back(Question);
+        return AskYesNo(TMessageKind::mkConfirmation, Question.Changes);
+    }
     bool ExecuteSave(TSigFileChoice& c) override { return Choose(c); }
     bool ExecuteOpen(TSigFileChoice& c) override { return Choose(c); }
     TSigPromptResult ShowNotSaved(const TSigNotSavedTexts&) override
@@ -121,6 +128,7 @@ protected:
         options.Help.ManualFile = KRN_MANUAL_FILE;
 #endif
         options.Help.CollectionFolder = PathOf("help");
+        options.PanelBackupFolder = PathOf("backups");
         Form = std::make_unique<TMainForm>(options);
         Form->FormInitialise();
         Form->show();
