@@ -1,5 +1,7 @@
 #include "app/screenshots.h"
 
+#include "comms/modeltransferhost.h"
+#include "comms/panelcompare.h"
 #include "help/helpwindow.h"
 #include "platform/applicationtitle.h"
 #include "platform/qstringconv.h"
@@ -10,6 +12,7 @@
 #include "site/zonelist.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/choosedevice.h"
+#include "ui/dialogs/comparewindow.h"
 #include "ui/dialogs/delaytimeprompt.h"
 #include "ui/dialogs/dependancydialog.h"
 #include "ui/dialogs/deviceconfig.h"
@@ -18,6 +21,7 @@
 #include "ui/dialogs/ioconfig.h"
 #include "ui/dialogs/notsavedprompt.h"
 #include "ui/dialogs/portdialog.h"
+#include "ui/dialogs/savechanges.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/loop/deviceselectionframe.h"
 #include "ui/mainform.h"
@@ -32,6 +36,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -220,6 +225,38 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
 
     TFormFileNotSaved prompt(&pForm);
     ok = SaveDialog(prompt, dir, pOut, pErr) && ok;
+
+    // What a save of the document would change in a new panel of another site: the compare window and
+    // the question before a save of everything, its list of changes shown.
+    {
+        TSiteFile& document = pForm.SiteFile();
+        TModelTransferHost host(document);
+        host.RefreshControls();
+        auto other = NewRoot<TSiteFile>();
+        other->New();
+        other->SetSystemType(document.SystemType());
+        other->SetQuiescentString("Riverside Depot");
+        for (int z = 1; z <= 8; ++z)
+            other->ZoneList()->GetZone(z)->SetName("Room " + std::to_string(z));
+        TModelTransferHost otherHost(*other);
+        otherHost.RefreshControls();
+        const TPanelImage saved = ImageOfSave(document, host, 2);
+        const TPanelImage held = ImageOfSave(*other, otherHost, 2);
+        TSaveQuestion question;
+        question.Differences = ComparePanelImages(saved, held, document);
+        question.Changes = "Saving changes " + ChangeCountText(question.Differences) + ".";
+        question.Warning = AnotherSiteWarning(saved, held).value_or(std::string());
+        question.BackupPath = "/home/engineer/.local/share/Vesk/KRNTools/panel backups/2026-12-13 08-30-05 ttyUSB0 "
+                              "panel 1.krn";
+        TfrmCompare& compare = pForm.CompareWindow();
+        compare.SetDifferences(question.Differences, 1);
+        compare.show();
+        ok = Save(compare, QDir(dir).filePath(QStringLiteral("dialog-frmCompare.png")), pOut, pErr) && ok;
+        compare.hide();
+        TfrmSaveChanges changes(question, &pForm);
+        changes.findChild<QPushButton*>(QStringLiteral("btnShowChanges"))->setChecked(true);
+        ok = SaveDialog(changes, dir, pOut, pErr) && ok;
+    }
 
     // The zone page's dialogs, for a sample zone with day option "A" and night option "B".
     {

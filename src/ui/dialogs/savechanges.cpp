@@ -58,7 +58,7 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     fList = TfrmCompare::NewList(QStringLiteral("lstChanges"), this);
     TfrmCompare::FillList(fList, pQuestion.Differences);
     fList->setVisible(false);
-    fList->setMinimumHeight(240);
+    fList->setMinimumSize(720, 240);
     layout->addWidget(fList, 1);
     connect(fShowList, &QPushButton::toggled, this, [this](bool pShown) {
         fList->setVisible(pShown);
@@ -77,7 +77,8 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
-    setMinimumWidth(560);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(600);
 }
 
 } // namespace krn
