@@ -32,7 +32,7 @@ public:
     bool AskYesNo(TMessageKind, const std::string&) override { return false; }
     TAbortRetry AskAbortRetry(const std::string&) override { return TAbortRetry::arAbort; }
     void Beep() override {}
-    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override
+    std::optional<std::string> ChoosePort(const std::function<std::vector<TPortChoice>()>&, const std::string&) override
     {
         return std::nullopt;
     }

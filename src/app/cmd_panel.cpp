@@ -10,6 +10,7 @@
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
+#include "framework/sigtextfile.h"
 #include "platform/panelbackups.h"
 #include "site/protocolbuttonsfile.h"
 #include "site/sitefile.h"
@@ -224,7 +225,7 @@ bool ParseOptions(const std::vector<std::string>& pArgs, TPanelOptions& o, bool&
 // Starts the transfer the options ask for on a control of its own and waits for its end; the outcome,
 // or nothing when it did not start. Confirmed: the question before saving everything has been asked.
 std::optional<TTransferOutcome> RunTransfer(TKRNPanelComms& Link, TModelTransferHost& Host, const TPanelOptions& o,
-                                            bool Confirmed, const TTransferWait& Wait)
+                                            bool Confirmed, const TTransferWait& Wait, std::string& Done)
 {
     int page = kPageSiteConfig;
     for (const TSection& s : kSections)
@@ -233,7 +234,10 @@ std::optional<TTransferOutcome> RunTransfer(TKRNPanelComms& Link, TModelTransfer
     Host.SetActivePageIndex(page < 0 ? kPageSiteConfig : page);
     std::optional<TTransferOutcome> outcome;
     TTransferControl control(Link, Host);
-    control.SetOnTransferEnd([&](TTransferOutcome Outcome) { outcome = Outcome; });
+    control.SetOnTransferEnd([&](TTransferOutcome Outcome) {
+        outcome = Outcome;
+        Done = control.DoneText(Outcome);
+    });
     if (o.Section == "all") {
         if (!o.Save)
             control.btnLoadAllFromPanelClick();
@@ -354,6 +358,14 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         return kExitOK;
     }
 
+    // A load must be able to write its document: found out now, not after the whole transfer.
+    if (!o.Save && !o.Diff) {
+        if (const std::string reason = SigCheckWritable(o.File); !reason.empty()) {
+            pErr << "krntools panel: " << reason << "; nothing was read from the panel\n";
+            return kExitFailure;
+        }
+    }
+
     const std::unique_ptr<QCoreApplication> ownApp = NewApplicationIfNone();
     // A comparison that cannot be made is an error of its own (2): 1 means the panel differs.
     const int failure = o.Diff ? kExitUsage : kExitFailure;
@@ -408,6 +420,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     }
 
     int code = kExitOK;
+    std::string done; // what the transfer did, on which port, in how long
     TKRNPanelComms link;
     ConfigureKRNPanelLink(link);
     const bool ran = RunSessionOnPort(
@@ -435,7 +448,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
                 code = kExitOK;
                 confirmed = true;
             }
-            const std::optional<TTransferOutcome> outcome = RunTransfer(link, *host, o, confirmed, pWait);
+            const std::optional<TTransferOutcome> outcome = RunTransfer(link, *host, o, confirmed, pWait, done);
             if (!outcome) {
                 pErr << "krntools panel: nothing was transferred\n";
                 code = failure;
@@ -453,8 +466,7 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
         return code;
     if (!o.Save && !SaveDocument(*site, o.File, "panel", pErr))
         return kExitFailure;
-    pErr << "krntools panel: " << (o.Save ? "saved " : "loaded ") << o.Section << (o.Save ? " to" : " from")
-         << " panel " << panelNumber << std::endl;
+    pErr << "krntools panel: " << done << std::endl;
     return kExitOK;
 }
 

@@ -8,6 +8,7 @@
 #include "comms/transfercontrol.h"
 #include "framework/sigstrings.h"
 #include "framework/sigtextcodec.h"
+#include "framework/sigtextfile.h"
 #include "site/sitefile.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,12 @@ int RunPanelEvents(const std::vector<std::string>& pArgs, std::ostream& pOut, st
     if (help) {
         pOut << kEventsUsage;
         return kExitOK;
+    }
+
+    // The event log must be writable before the history is read (and, with --clear, cleared in the panel).
+    if (const std::string reason = SigCheckWritable(o.File); !reason.empty()) {
+        pErr << "krntools panel events: " << reason << "; nothing was read from the panel\n";
+        return kExitFailure;
     }
 
     const std::unique_ptr<QCoreApplication> ownApp = NewApplicationIfNone();

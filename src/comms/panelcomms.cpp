@@ -2,6 +2,8 @@
 
 #include "comms/raiseevent.h"
 
+#include <algorithm>
+
 namespace krn {
 
 namespace {
@@ -102,6 +104,11 @@ void TPanelComms::ReopenForVariant()
 
 void TPanelComms::HandshakeRetryStep()
 {
+    if (FProtocolType != TPanelProtocol::ppNone && HandshakeTry() >= fHandshakeTryLimit) {
+        FCommsFault = true;
+        FProtocolType = TPanelProtocol::ppNone;
+        return;
+    }
     if (FCommsRetries > 0) {
         --FCommsRetries;
         SendString(HandshakeRequest());
@@ -126,6 +133,15 @@ void TPanelComms::HandshakeRetryStep()
     case TPanelProtocol::ppNone:
         break;
     }
+}
+
+int TPanelComms::HandshakeTry() const
+{
+    if (FHandshakeReceived || FProtocolType == TPanelProtocol::ppNone)
+        return 0;
+    const int variant = static_cast<int>(FProtocolType) - static_cast<int>(TPanelProtocol::ppNew);
+    const int retriesMade = kHandshakeRetries - std::clamp(FCommsRetries, 0, kHandshakeRetries);
+    return variant * (kHandshakeRetries + 1) + retriesMade + 1;
 }
 
 void TPanelComms::PortTick()

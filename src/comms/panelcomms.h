@@ -45,6 +45,8 @@ class TPanelComms : public TCommsPanel {
 public:
     static constexpr int kHandshakeRetries = 10;
     static constexpr int kConnectedRetries = 50;
+    // The handshake attempts of the three line variants: one and kHandshakeRetries more on each.
+    static constexpr int kHandshakeTries = 3 * (kHandshakeRetries + 1);
     // The text side keeps at most this many bytes of a line that never ends.
     static constexpr std::size_t kMaxLineText = 65536;
 
@@ -75,6 +77,13 @@ public:
     bool CommsFault() const { return FCommsFault; }
     void SetCommsFault(bool Value) { FCommsFault = Value; }
     std::int32_t CommsRetries() const { return FCommsRetries; }
+    // The handshake attempt being made, 1 to kHandshakeTries, counted over the three variants; 0 while
+    // no handshake runs.
+    int HandshakeTry() const;
+    // The attempts the handshake makes before it fails (CommsFault), kHandshakeTries unless the
+    // transfers give up earlier.
+    int HandshakeTryLimit() const { return fHandshakeTryLimit; }
+    void SetHandshakeTryLimit(int Value) { fHandshakeTryLimit = Value; }
     void SetCommsRetries(std::int32_t Value) { FCommsRetries = Value; }
     // Set by the transfer when the user cancels: the tick does nothing while it is set.
     bool Cancel() const { return FCancel; }
@@ -131,6 +140,7 @@ protected:
     bool FHandshakeReceived = false;
     bool FCommsFault = false;
     std::int32_t FCommsRetries = 0;
+    int fHandshakeTryLimit = kHandshakeTries;
     std::string FRxBuffer;
     std::int32_t FDataLength = 0;
     bool FIsASCIIOnly = false;

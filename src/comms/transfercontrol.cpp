@@ -6,6 +6,7 @@
 #include "framework/sigstrings.h"
 #include "site/devicenamelist.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace krn {
@@ -14,9 +15,6 @@ namespace {
 
 constexpr const char* kCannotCommunicate = "Error: cannot communicate with KRN";
 constexpr const char* kCannotOpen = "Cannot open serial port";
-constexpr const char* kConnectionError =
-    "An error occured opening the connection to the KRN. Please check that the correct COM port is selected, and "
-    "that nothing else is using the COM port.";
 constexpr const char* kNVMQuestion =
     "The NVM Program link is not fitted in the Fire panel. Please fit the link and select Retry. Press Abort to exit.";
 constexpr const char* kCancelQuestion = " Are you sure that you want to cancel the current operation?";
@@ -30,7 +28,113 @@ char CommandOf(const std::string& Record)
     return Record.empty() ? '\0' : Record[0];
 }
 
+// The handshake's progress bar, which ended the last line variant: at most 130 ticks of the poll.
+constexpr int kLastVariantTicks = 130;
+// The handshake answered while the first record goes unanswered this often: the panel number is wrong.
+constexpr int kWrongPanelProbes = 2;
+
 } // namespace
+
+std::string ContactStatusText(int Panel, const std::string& Port)
+{
+    return "Establishing communications with the KRN (panel " + IntToStr(Panel) + " on " + Port + ")";
+}
+
+std::string NoAnswerYetText(int Panel, const std::string& Port, int Try, int Tries)
+{
+    return "No answer yet from panel " + IntToStr(Panel) + " on " + Port + ": try " + IntToStr(Try) + " of " +
+           IntToStr(Tries);
+}
+
+std::string ConnectionErrorText(const std::string& Port)
+{
+    return "An error occurred opening the connection to the KRN. Please check that the panel is connected to " + Port +
+           ", that " + Port + " is the correct port, and that nothing else is using " + Port + ".";
+}
+
+namespace {
+
+// What a transfer starting at Step transfers, in the words of its button ("the zone configuration").
+std::string TransferredSection(TDataType Step)
+{
+    switch (Step) {
+    case TDataType::dtLoadLoop1:
+    case TDataType::dtSavePData1:
+        return "loop 1";
+    case TDataType::dtLoadLoop2:
+    case TDataType::dtSavePData2:
+        return "loop 2";
+    case TDataType::dtLoadZoneList:
+    case TDataType::dtSaveZoneTimer:
+        return "the zone configuration";
+    case TDataType::dtLoadGroupList:
+    case TDataType::dtSaveZGroup:
+        return "the group configuration";
+    case TDataType::dtLoadSetList:
+    case TDataType::dtSaveZoneSet:
+        return "the set configuration";
+    case TDataType::dtLoadSite:
+    case TDataType::dtSaveMaintName:
+        return "the site configuration";
+    case TDataType::dtLoadRepeaterList:
+    case TDataType::dtSaveRepeaterFitted:
+        return "the network configuration";
+    case TDataType::dtLoadCE_Event:
+    case TDataType::dtSaveCE_Event:
+        return "the cause and effect table";
+    case TDataType::dtLoadPName:
+    case TDataType::dtSavePName1:
+        return "the device names";
+    case TDataType::dtLoadEventHistory:
+        return "the event history";
+    case TDataType::dtLoadFlashMemory:
+    case TDataType::dtSaveFlashMemory:
+        return "the panel texts";
+    default:
+        return "data";
+    }
+}
+
+bool IsLoadStep(TDataType Step)
+{
+    const auto ordinal = static_cast<int>(Step);
+    return (ordinal >= 1 && ordinal <= 9) || Step == TDataType::dtLoadEventHistory || Step == TDataType::dtLoadPName ||
+           Step == TDataType::dtLoadCE_Event || Step == TDataType::dtLoadNetworkData ||
+           Step == TDataType::dtLoadFlashMemory;
+}
+
+std::string Duration(std::uint64_t Ms)
+{
+    if (Ms >= 10000)
+        return IntToStr(static_cast<int>((Ms + 500) / 1000)) + " s";
+    const auto tenths = static_cast<int>((Ms + 50) / 100);
+    return IntToStr(tenths / 10) + "." + IntToStr(tenths % 10) + " s";
+}
+
+} // namespace
+
+std::string TransferDoneText(TDataType Step, bool All, TTransferOutcome Outcome, int Panel, const std::string& Port,
+                             std::uint64_t Ms)
+{
+    const bool load = IsLoadStep(Step);
+    const std::string what = All ? "everything" : TransferredSection(Step);
+    const std::string where = (load ? " from panel " : " to panel ") + IntToStr(Panel) + " on " + Port;
+    switch (Outcome) {
+    case TTransferOutcome::toCompleted:
+        return (load ? "Loaded " : "Saved ") + what + where + " in " + Duration(Ms);
+    case TTransferOutcome::toFailed:
+        return (load ? "Loading " : "Saving ") + what + where + " failed after " + Duration(Ms);
+    case TTransferOutcome::toCancelled:
+        return (load ? "Loading " : "Saving ") + what + where + " was cancelled after " + Duration(Ms);
+    }
+    return {};
+}
+
+std::string WrongPanelText(int Panel, const std::string& Port)
+{
+    return "A panel answers on " + Port + ", but not as panel " + IntToStr(Panel) +
+           ". Please check the panel number: it must be the number the panel is set to.";
+}
 
 TTransferControl::TTransferControl(TKRNPanelComms& Link, TTransferHost& Host) : fLink(Link), fHost(Host)
 {
@@ -128,14 +232,94 @@ void TTransferControl::SetStatus(const std::string& Text)
 
 void TTransferControl::SetProgressPosition(int Position)
 {
-    fProgressPosition = Position;
-    fHost.SetProgressPosition(Position);
+    fProgress.SetSectionPosition(Position);
+    ShowProgress();
 }
 
 void TTransferControl::SetProgressMax(int Max)
 {
-    fProgressMax = Max;
-    fHost.SetProgressMax(Max);
+    fProgress.SetSectionMax(Max);
+    ShowProgress();
+}
+
+void TTransferControl::ShowProgress()
+{
+    if (fProgress.Position() == fShownProgress)
+        return;
+    fShownProgress = fProgress.Position();
+    fHost.SetProgressPosition(fShownProgress);
+}
+
+void TTransferControl::BeginProgress()
+{
+    fStartedStep = FDataType;
+    fStartedAll = FLoadAll || FSaveAll;
+    fStartedPanel = fHost.PanelNumber();
+    fStartedMs = fLink.ComPort1().Clock().NowMs();
+    fProgress.Start(ProgressPlan());
+    fShownProgress = -1;
+    fHost.SetProgressMax(TTransferProgress::kScale);
+    ShowProgress();
+}
+
+// The sections the transfer about to start will run, in order, weighed by about the records each
+// exchanges. It follows the chains of the load and save steps below (LoopLoaded, NamesLoaded,
+// SectionLoaded, LoopSaved, NamesSaved, the ACK steps); a step it does not list only holds the bar.
+std::vector<TTransferProgress::TSection> TTransferControl::ProgressPlan() const
+{
+    using S = TTransferProgress::TSection;
+    TSiteFile& site = fHost.SiteFile();
+    const int devices = site.NoLoopDevices();
+    const bool twoLoops = site.NoOfLoops() >= 2;
+    const bool fromSummary = fHost.ActivePageIndex() == kPageLoopSummary;
+    const int names = fHost.DeviceNameCount();
+    const S loadNames{TDataType::dtLoadPName, names + 2};
+    const S loadZones{TDataType::dtLoadZoneList, 2 * kZoneCount};
+    const S loadGroups{TDataType::dtLoadGroupList, kZoneCount + 1};
+    const S loadSets{TDataType::dtLoadSetList, kZoneCount + 2};
+    const S loadSite{TDataType::dtLoadSite, 8};
+    const S saveNames{TDataType::dtSavePName1, names + 2};
+    const S saveZones{TDataType::dtSaveZoneTimer, 2 * kZoneCount + 1};
+    const S saveNonFire{TDataType::dtSaveZoneNonFire, 4}; // and the site records that may follow it
+    if (FLoadAll) {
+        std::vector<S> plan{{TDataType::dtLoadLoop1, devices}};
+        if (twoLoops)
+            plan.push_back({TDataType::dtLoadLoop2, devices});
+        plan.insert(plan.end(), {loadNames, loadZones, loadGroups, loadSets, loadSite,
+                                 S{TDataType::dtLoadRepeaterList, 2 * kNetworkPanels + 3},
+                                 S{TDataType::dtLoadCE_Event, FMAX_CE_EVENTS}});
+        return plan;
+    }
+    if (FSaveAll) {
+        std::vector<S> plan{{TDataType::dtSavePData1, devices}};
+        if (twoLoops)
+            plan.push_back({TDataType::dtSavePData2, devices});
+        plan.insert(plan.end(), {saveNames, saveZones, saveNonFire, S{TDataType::dtSaveZGroup, kZoneCount},
+                                 S{TDataType::dtSaveZoneSet, kZoneCount + 1}, S{TDataType::dtSaveMaintName, 9},
+                                 S{TDataType::dtSaveRepeaterFitted, 2 * kNetworkPanels + 3},
+                                 S{TDataType::dtSaveCE_Event, FMAX_CE_EVENTS}});
+        return plan;
+    }
+    switch (FDataType) {
+    case TDataType::dtLoadLoop1:
+    case TDataType::dtLoadLoop2:
+        if (fromSummary)
+            return {{FDataType, devices}, loadNames, loadZones, loadSite};
+        return {{FDataType, devices}, loadNames};
+    case TDataType::dtLoadZoneList:
+        return {loadZones, loadSite};
+    case TDataType::dtLoadGroupList:
+        return {loadGroups, loadSite};
+    case TDataType::dtSavePData1:
+    case TDataType::dtSavePData2:
+        if (fromSummary)
+            return {{FDataType, devices}, saveNames, saveZones, saveNonFire};
+        return {{FDataType, devices}, saveNames};
+    case TDataType::dtSaveZoneTimer:
+        return {saveZones, saveNonFire};
+    default:
+        return {{FDataType, 1}};
+    }
 }
 
 void TTransferControl::SendRecord(const std::string& Record)
@@ -186,6 +370,7 @@ void TTransferControl::StartSection(TDataType Step, bool LoadLoopType, bool Save
     FSaveLoopType = SaveLoopType;
     FCheckNVM = CheckNVM;
     FDataType = Step;
+    BeginProgress();
     StartTransfer();
 }
 
@@ -200,6 +385,7 @@ void TTransferControl::btnLoadAllFromPanelClick()
         FSaveLoopType = false;
         FCheckNVM = false;
         FDataType = TDataType::dtLoadLoop1;
+        BeginProgress();
         StartTransfer();
     });
 }
@@ -226,6 +412,7 @@ void TTransferControl::SaveAllToPanel()
         FCheckNVM = true;
         FDataType = TDataType::dtSavePData1;
         FLoop = 1;
+        BeginProgress();
         StartTransfer();
     });
 }
@@ -497,6 +684,10 @@ void TTransferControl::StartTransfer()
     fRunning = true;
     fExpectPacket = false;
     fAnsweredThisPoll = false;
+    fPanelAnswered = false;
+    fProbing = false;
+    fProbeFailed = false;
+    fProbesAnswered = 0;
     fHost.ShowStatus(true);
     fLink.SetCancel(false);
     fLink.FlushBuffers(true, true);
@@ -518,9 +709,9 @@ void TTransferControl::StartTransfer()
     fLink.SetProtocolType(TPanelProtocol::ppNone);
     fLink.SetCommsFault(false);
     fLink.SetHandshakeReceived(false);
-    SetProgressPosition(1);
-    SetProgressMax(101);
-    SetStatus("Establishing communications with the KRN");
+    fLink.SetHandshakeTryLimit(ContactTries());
+    fShownTry = 1;
+    SetStatus(ContactStatusText(fHost.PanelNumber(), PortText()));
     if (fLink.OpenComms()) {
         SendRequest(Request('\\'));
         return;
@@ -539,6 +730,8 @@ void TTransferControl::StartTransfer()
 void TTransferControl::BeginDataType()
 {
     TSiteFile& site = Site();
+    // The loop type exchanged first belongs to the section it leads to.
+    fProgress.EnterSection(FDataType);
     if (FLoadLoopType) {
         SetStatus("Loading loop type");
         FDataCount = 1;
@@ -669,6 +862,7 @@ void TTransferControl::BeginDataType()
         break;
     case TDataType::dtSaveMaintName:
         SetStatus("Saving site configuration");
+        SetProgressMax(9);
         SendSiteRecord(TDataType::dtSaveMaintName);
         break;
     case TDataType::dtSaveRepeaterFitted:
@@ -714,20 +908,71 @@ void TTransferControl::RetryRecord(int Attempt)
         return;
     FDataRetry = Attempt;
     if (Attempt > kMaxRetries) {
-        // The state is settled before the message: a modal message box lets the link's events run.
-        fLink.SetCancel(true);
-        FDataRetry = 0;
-        fHost.CloseStatus();
-        FDataType = TDataType::dtNone;
-        fLink.SetProtocolType(TPanelProtocol::ppNone);
-        fLink.CloseComms();
-        fHost.ShowMessage(TMessageKind::mkError, kCannotCommunicate);
-        fHost.RefreshAllPages();
-        Finish(TTransferOutcome::toFailed);
+        FailWithMessage(kCannotCommunicate);
         return;
     }
     if (Attempt > 0)
         fLink.SendString(FRecordSent);
+}
+
+// Ends the transfer as failed with an error message: the port is closed and contact ends.
+void TTransferControl::FailWithMessage(const std::string& Text)
+{
+    // The state is settled before the message: a modal message box lets the link's events run.
+    fLink.SetCancel(true);
+    FDataRetry = 0;
+    fProbing = false;
+    fHost.CloseStatus();
+    FDataType = TDataType::dtNone;
+    fLink.SetProtocolType(TPanelProtocol::ppNone);
+    fLink.CloseComms();
+    fHost.ShowMessage(TMessageKind::mkError, Text);
+    fHost.RefreshAllPages();
+    Finish(TTransferOutcome::toFailed);
+}
+
+std::string TTransferControl::DoneText(TTransferOutcome Outcome) const
+{
+    return TransferDoneText(fStartedStep, fStartedAll, Outcome, fStartedPanel, PortText(),
+                            fLink.ComPort1().Clock().NowMs() - fStartedMs);
+}
+
+int TTransferControl::ContactTries() const
+{
+    const int perVariant = TPanelComms::kHandshakeRetries + 1;
+    const auto turn = static_cast<std::uint64_t>(kLastVariantTicks) * fLink.ComPort1().ComPortPollingDelay();
+    const std::uint64_t timeout = std::max<std::uint64_t>(fLink.InputTimeOut(), 1);
+    const int last = static_cast<int>(std::min<std::uint64_t>(1 + turn / timeout, perVariant));
+    return 2 * perVariant + last;
+}
+
+// The record outstanding met silence before any byte came from the panel: the handshake, which every
+// panel answers, tells a silent line from a panel that is not the one addressed.
+void TTransferControl::ProbeForAnyPanel()
+{
+    fProbing = true;
+    const int panel = fLink.PanelNumber();
+    fLink.SendString(TPanelComms::HandshakeRequest()); // addressed to every panel
+    fLink.SetPanelNumber(panel);
+}
+
+void TTransferControl::HandshakeAnsweredWhileProbing()
+{
+    fProbing = false;
+    if (++fProbesAnswered >= kWrongPanelProbes) {
+        FailWithMessage(WrongPanelText(fLink.PanelNumber(), PortText()));
+        return;
+    }
+    RetryRecord(FDataRetry + 1);
+}
+
+void TTransferControl::ShowContactTry()
+{
+    const int attempt = fLink.HandshakeTry();
+    if (attempt <= 1 || attempt == fShownTry)
+        return;
+    fShownTry = attempt;
+    SetStatus(NoAnswerYetText(fHost.PanelNumber(), PortText(), attempt, fLink.HandshakeTryLimit()));
 }
 
 // ---- link events ----------------------------------------------------------------------------------
@@ -744,31 +989,12 @@ void TTransferControl::PanelCommsTick()
             fHost.CloseStatus();
             FDataType = TDataType::dtNone;
             fLink.SetProtocolType(TPanelProtocol::ppNone);
-            fHost.ShowMessage(TMessageKind::mkError, kConnectionError);
+            fHost.ShowMessage(TMessageKind::mkError, ConnectionErrorText(PortText()));
             Finish(TTransferOutcome::toFailed);
             return;
         }
-        if (fLink.HandshakeReceived() || fLink.ProtocolType() == TPanelProtocol::ppNone)
-            return;
-        int position = fProgressPosition + 1;
-        if (position >= fProgressMax) {
-            switch (fLink.ProtocolType()) {
-            case TPanelProtocol::ppNew:
-                SetProgressMax(101);
-                position = 0;
-                break;
-            case TPanelProtocol::ppOld:
-                SetProgressMax(130);
-                position = 0;
-                break;
-            case TPanelProtocol::ppOldInverted:
-                fLink.SetCommsFault(true);
-                break;
-            case TPanelProtocol::ppNone:
-                break;
-            }
-        }
-        SetProgressPosition(position);
+        if (fRunning && !fLink.HandshakeReceived() && fLink.ProtocolType() != TPanelProtocol::ppNone)
+            ShowContactTry();
     });
 }
 
@@ -797,6 +1023,13 @@ void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string&
         }
         if (!fLink.HandshakeReceived() || FDataType == TDataType::dtNone)
             return;
+        if (CmdChar == 'A') {
+            // The handshake reply: contact made, or the answer to a probe.
+            if (fProbing)
+                HandshakeAnsweredWhileProbing();
+            return;
+        }
+        fPanelAnswered = true;
         if (CmdChar != 'k' && (!fExpectPacket || CmdChar != CommandOf(FRecordSent)))
             return;
         fExpectPacket = false;
@@ -816,6 +1049,7 @@ bool TTransferControl::IsAckIgnored() const
 
 void TTransferControl::PanelCommsAck()
 {
+    fPanelAnswered = true;
     Guarded([&] {
         if (fLink.Cancel()) {
             fHost.CloseStatus();
@@ -831,6 +1065,7 @@ void TTransferControl::PanelCommsAck()
 
 void TTransferControl::PanelCommsNak()
 {
+    fPanelAnswered = true;
     Guarded([&] {
         if (fLink.Cancel())
             return;
@@ -862,12 +1097,22 @@ void TTransferControl::PanelCommsTimeOut()
     Guarded([&] {
         // Whatever part of a packet came before the silence belongs to no reply that can still complete.
         fLink.SetRxBuffer(std::string());
+        if (fProbing) {
+            // Not even the handshake is answered: a silent line, whose attempts go on as ever.
+            fProbing = false;
+            fProbeFailed = true;
+        } else if (fRunning && !fPanelAnswered && !fProbeFailed && FDataType != TDataType::dtNone &&
+                   fLink.HandshakeReceived()) {
+            ProbeForAnyPanel();
+            return;
+        }
         RetryRecord(FDataRetry + 1);
     });
 }
 
 void TTransferControl::PanelCommsInvalidChecksum()
 {
+    fPanelAnswered = true;
     Guarded([&] {
         // A damaged reply to the request outstanding re-sends it at once. A damaged "packet" with another
         // command byte, or one while a save record waits for its ACK, is stray bytes taken for a packet:
@@ -981,6 +1226,7 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         break;
     case 'O':
         fHost.SetAccessLevel2Text(IntToStr(DecodeAccessLevel2Reply(Reply)));
+        SetProgressPosition(2);
         SendRequest(Request('Q'));
         break;
     case 'Q':
@@ -988,6 +1234,7 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         SendRequest(Request('X'));
         break;
     case 'X':
+        SetProgressPosition(3);
         SendRequest(Request('S'));
         break;
     case 'S':
@@ -996,6 +1243,7 @@ void TTransferControl::DecodePacket(const TReply& Reply)
         break;
     case 'm':
         DecodeQuiescentReply(Reply, site);
+        SetProgressPosition(4);
         SendRequest(Request('o'));
         break;
     case 'o':
@@ -1051,6 +1299,8 @@ void TTransferControl::LoopTypeReceived(const TReply& Reply)
     FLoadLoopType = false;
     const TLoopTypeReply r = DecodeLoopTypeReply(Reply);
     fHost.SetNoOfLoops(r.Loops);
+    fProgress.SetIncluded(TDataType::dtLoadLoop2, r.Loops >= 2);
+    fProgress.SetIncluded(TDataType::dtSavePData2, r.Loops >= 2);
     const int current = static_cast<int>(site.SystemType());
     if (FSaveLoopType) {
         if (r.Protocol != current) {
@@ -1522,6 +1772,12 @@ void TTransferControl::SendSet(int i)
 void TTransferControl::SendSiteRecord(TDataType Step)
 {
     TSiteFile& site = Site();
+    constexpr TDataType kSiteRecords[] = {
+        TDataType::dtSaveMaintName,      TDataType::dtSaveMaintDate,        TDataType::dtSaveAL2Code,
+        TDataType::dtSaveAL3Code,        TDataType::dtSaveFaultLockoutTime, TDataType::dtSavePCTime,
+        TDataType::dtSavePhasedSettings, TDataType::dtSaveQuiesName,        TDataType::dtSaveDayNight};
+    const auto* record = std::find(std::begin(kSiteRecords), std::end(kSiteRecords), Step);
+    SetProgressPosition(static_cast<int>(record - std::begin(kSiteRecords)) + 1);
     switch (Step) {
     case TDataType::dtSaveMaintName:
         SendSave(EncodeMaintStringRecord(site.MaintenanceString()), Step);

@@ -3,13 +3,31 @@
 #include "comms/krnpanelcomms.h"
 #include "comms/loadmessages.h"
 #include "comms/transferhost.h"
+#include "comms/transferprogress.h"
 #include "comms/transfertypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace krn {
+
+// The texts of making contact, with the port as the host names it and the panel number addressed.
+// While contact is made: "Establishing communications with the KRN (panel 1 on ttyS0)", then from the
+// second attempt "No answer yet from panel 1 on ttyS0: try 4 of 24".
+std::string ContactStatusText(int Panel, const std::string& Port);
+std::string NoAnswerYetText(int Panel, const std::string& Port, int Try, int Tries);
+// No panel answered the handshake on any line variant.
+std::string ConnectionErrorText(const std::string& Port);
+// A panel answers the handshake (addressed to every panel) but nothing addressed to the panel number.
+std::string WrongPanelText(int Panel, const std::string& Port);
+// What a transfer that began with Step (All: the load or save of everything) did, with which panel, on
+// which port and in how long: "Loaded everything from panel 1 on ttyUSB0 in 17 s", "Saving loop 1 to
+// panel 2 on ttyUSB0 failed after 44 s", "Loading the zone configuration from panel 1 on ttyS0 was
+// cancelled after 3.5 s".
+std::string TransferDoneText(TDataType Step, bool All, TTransferOutcome Outcome, int Panel, const std::string& Port,
+                             std::uint64_t Ms);
 
 // The transfers between the site document and the panel: a state machine keyed by the step FDataType
 // that the main window runs (its buttons call the operations below) and that runs inside the panel link's
@@ -54,7 +72,19 @@ namespace krn {
 //    without a message;
 //  - "Cannot open serial port" is followed, on a line of its own, by the port and the reason when the
 //    serial device can tell it ("The serial port /dev/ttyUSB0 cannot be opened: it is in use by another
-//    program.").
+//    program.");
+//  - while contact is made, the status text names the panel and the port and counts the attempts
+//    (ContactStatusText, NoAnswerYetText), and a handshake that fails names the port
+//    (ConnectionErrorText). The last line variant gets the attempts that fit in one turn of the
+//    handshake's progress bar (two at the 4 s input time-out): 24 attempts in all;
+//  - a panel number no panel answers to: the handshake is addressed to every panel, the records to the
+//    panel number. When the first record of a transfer meets silence, the handshake is sent again; a
+//    panel that answers it twice while the record goes unanswered twice is not the panel asked for, and
+//    the transfer ends at once with WrongPanelText instead of ten silent attempts and "Error: cannot
+//    communicate with KRN". A handshake that goes unanswered too is a silent line: the record's
+//    attempts go on as before;
+//  - the status window's progress bar runs once over the whole transfer, however many sections it
+//    chains (TTransferProgress); while contact is made it stands at 0.
 class TTransferControl {
 public:
     static constexpr int kMaxRetries = 10;
@@ -97,6 +127,11 @@ public:
 
     // A transfer has started and not yet ended.
     bool Running() const { return fRunning; }
+    // The attempts at the handshake before contact fails: two line variants of eleven, and the last
+    // variant's attempts in one turn of the progress bar the handshake animated.
+    int ContactTries() const;
+    // What the last transfer started by the user did, on which port and in how long (TransferDoneText).
+    std::string DoneText(TTransferOutcome Outcome) const;
     // Raised once when a started transfer ends: completed, failed (after its message) or cancelled.
     void SetOnTransferEnd(std::function<void(TTransferOutcome)> Event) { fOnTransferEnd = std::move(Event); }
     // Raised with the request outstanding and its reply packet for every reply the transfer takes
@@ -202,6 +237,16 @@ private:
     void SetStatus(const std::string& Text);
     void SetProgressPosition(int Position);
     void SetProgressMax(int Max);
+    // A transfer started by the user: its progress plan, and the bar at 0.
+    void BeginProgress();
+    std::vector<TTransferProgress::TSection> ProgressPlan() const;
+    void ShowProgress();
+    std::string PortText() const { return fHost.PortInMessages(fLink.PortName()); }
+    void ShowContactTry();
+    // A silent first record: the handshake is sent again to see whether any panel answers.
+    void ProbeForAnyPanel();
+    void HandshakeAnsweredWhileProbing();
+    void FailWithMessage(const std::string& Text);
     void SendRequest(const std::string& Record);
     void SendSave(const std::string& Record, TDataType Step);
 
@@ -265,8 +310,17 @@ private:
     bool fExpectPacket = false;     // the record outstanding is a request answered by a packet
     bool fAnsweredThisPoll = false; // a reply packet or an answer was handled in the poll now running
     std::uint64_t fSendCount = 0;
-    int fProgressPosition = 0;
-    int fProgressMax = 100;
+    TTransferProgress fProgress;
+    TDataType fStartedStep = TDataType::dtNone;
+    bool fStartedAll = false;
+    int fStartedPanel = 1;
+    std::uint64_t fStartedMs = 0;
+    int fShownProgress = -1;
+    int fShownTry = 0;
+    bool fPanelAnswered = false; // a byte of the panel addressed has come since the transfer (re)started
+    bool fProbing = false;       // the handshake was sent again: is any panel on the line?
+    bool fProbeFailed = false;   // no panel answered that handshake: the line is silent
+    int fProbesAnswered = 0;
     std::function<void(TTransferOutcome)> fOnTransferEnd;
     std::function<void(const std::string&, const std::string&)> fOnReply;
 };

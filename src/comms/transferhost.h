@@ -127,6 +127,9 @@ public:
     virtual std::optional<std::string> ChoosePort(const std::string& Current) = 0;
     // Stores the chosen port (the setting "Port").
     virtual void StorePort(const std::string& Port) = 0;
+    // The port as the status texts and messages name it: the link's port name, unless the host has a
+    // better name for it (the desktop tool's simulated panel).
+    virtual std::string PortInMessages(const std::string& Port) const { return Port; }
 };
 
 } // namespace krn

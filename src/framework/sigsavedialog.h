@@ -49,7 +49,7 @@ using TSigFileHandler = std::function<void(bool& pOK, const std::string& pFileNa
 class TSigSaveDialog {
 public:
     static constexpr const char* kDefaultCaption = "File Not Saved";
-    static constexpr const char* kDefaultLabel = "The file has not been save. Save Now?";
+    static constexpr const char* kDefaultLabel = "The file has not been saved. Save Now?";
     static constexpr const char* kDefaultYes = "&Yes";
     static constexpr const char* kDefaultNo = "&No";
     static constexpr const char* kDefaultCancel = "Cancel";

@@ -143,4 +143,28 @@ std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pB
     return {};
 }
 
+std::string SigCheckWritable(const std::string& pFileName)
+{
+    const std::filesystem::path target(pFileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec))
+        return "Cannot write \"" + pFileName + "\": it is a folder";
+    const std::string temp = TemporaryNameBeside(target);
+#if defined(_WIN32)
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return "Cannot create a file in the folder of \"" + pFileName + "\"";
+    }
+    std::filesystem::remove(temp, ec);
+#else
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return SystemError("Cannot create a file in the folder of", pFileName, errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+#endif
+    return {};
+}
+
 } // namespace krn

@@ -24,5 +24,9 @@ std::optional<TSigLines> SigReadTextLines(const std::string& pFileName);
 // disk, and renamed over pFileName, so a failure at any step leaves the previous file whole (the
 // new file is removed). Returns an empty text on success, else the reason for the failure.
 std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pBytes);
+// Whether SigWriteFileAtomic could write pFileName: it is no folder, and a file can be created in its
+// folder (one is created and removed at once). Empty when it can, else the reason, in the words
+// SigWriteFileAtomic would use. For a check before a long task whose result is to be written.
+std::string SigCheckWritable(const std::string& pFileName);
 
 } // namespace krn

@@ -16,21 +16,44 @@ TQtPollTimer::TQtPollTimer()
 void TQtPollTimer::Start(unsigned PeriodMs, std::function<void()> OnPoll)
 {
     fOnPoll = std::move(OnPoll);
-    fTimer.start(static_cast<int>(PeriodMs));
+    fPeriodMs = PeriodMs;
+    fStarted = true;
+    fTimer.stop(); // a new period starts now
+    Reconsider();
 }
 
 void TQtPollTimer::Stop()
 {
     fTimer.stop();
+    fStarted = false;
     fOnPoll = nullptr;
+}
+
+void TQtPollTimer::SetIdleWhen(std::function<bool()> Idle)
+{
+    fIdle = std::move(Idle);
+    Reconsider();
+}
+
+void TQtPollTimer::Reconsider()
+{
+    if (!fStarted) {
+        fTimer.stop();
+        return;
+    }
+    if (fIdle && fIdle())
+        fTimer.stop();
+    else if (!fTimer.isActive())
+        fTimer.start(static_cast<int>(fPeriodMs));
 }
 
 void TQtPollTimer::PollNow()
 {
-    if (!fTimer.isActive() || !fOnPoll)
+    if (!fStarted || !fOnPoll)
         return;
     std::function<void()> poll = fOnPoll;
     poll();
+    Reconsider();
 }
 
 void TQtPollTimer::PollOnReadyRead(TQtSerialDevice& Device)

@@ -113,6 +113,9 @@ public:
     // Reads what has arrived, answers every complete frame and sends the replies that are due. Does
     // nothing while detached or while a poll is running.
     void Poll();
+    // Something still waits for a later poll: a frame half received, bytes outside a frame, a reply
+    // waiting for its moment. A panel without work needs no poll until bytes arrive.
+    bool HasWork() const { return !fFrame.empty() || !fNoise.empty() || !fPending.empty(); }
     // Replies waiting for their moment (pacing), and when the first is due.
     bool HasPendingReplies() const { return !fPending.empty(); }
     std::uint64_t NextReplyDueMs() const { return fPending.empty() ? 0 : fPending.front().DueMs; }

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/statuswindow.h"
 #include "ui/mainform.h"
+#include "ui/portsetting.h"
 
 namespace krn {
 
@@ -75,6 +76,11 @@ void TCompareHost::Beep()
 int TCompareHost::PanelNumber() const
 {
     return fForm.PanelNumber();
+}
+
+std::string TCompareHost::PortInMessages(const std::string& Port) const
+{
+    return PortNameInMessages(Port);
 }
 
 } // namespace krn

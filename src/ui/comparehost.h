@@ -25,6 +25,7 @@ public:
     TAbortRetry AskAbortRetry(const std::string& Text) override;
     void Beep() override;
     int PanelNumber() const override;
+    std::string PortInMessages(const std::string& Port) const override;
 
 private:
     TMainForm& fForm;

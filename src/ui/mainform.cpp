@@ -156,8 +156,12 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
     fPortLabel = new QLabel(this);
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
+    fPortLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fLastTransferLabel = new QLabel(this);
+    fLastTransferLabel->setObjectName(QStringLiteral("lblLastTransfer"));
     statusBar()->setObjectName(QStringLiteral("PanelComms"));
     statusBar()->addWidget(fPortLabel, 1);
+    statusBar()->addPermanentWidget(fLastTransferLabel);
     fCompareAfterSave = new QPushButton(QStringLiteral("Compare with the panel to check the save"), this);
     fCompareAfterSave->setObjectName(QStringLiteral("btnCompareAfterSave"));
     fCompareAfterSave->setFlat(true);
@@ -186,6 +190,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
         if (auto* page = qobject_cast<TConfigPage*>(fConfigPages->currentWidget()))
             page->EnforceNameLengths();
     });
+    // A name editor opening or closing takes or gives up the keyboard focus: Timer3 follows it.
+    fFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHousekeepingTimers(); });
 
     fPanelBackupFolder = fOptions.PanelBackupFolder.empty() ? DefaultPanelBackupFolder() : fOptions.PanelBackupFolder;
     std::string recoveryFolder = fOptions.RecoveryFolder;
@@ -205,6 +211,8 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
 
 TMainForm::~TMainForm()
 {
+    // The focus moves while the pages go: nothing of the window is asked any more.
+    disconnect(fFocusWatch);
     // Hidden while the document still exists: the focus leaving a page's editor may write to it.
     hide();
     fTimer1->stop();
@@ -230,6 +238,9 @@ void TMainForm::BuildLink()
     fPanelComms.SetDevice(fRouter.get());
     fPanelComms.SetPollTimer(&fPollTimer);
     fPanelComms.SetWaitHost(&fWaitHost);
+    // The port is polled while it has work: a transfer, or the event log page's live log. Otherwise
+    // only bytes arriving wake the window.
+    fPollTimer.SetIdleWhen([this] { return !TransferRunning() && ActivePageIndex() != kPageViewEventLog; });
     fHost = std::make_unique<TMainFormHost>(*this);
     fTransfers = std::make_unique<TTransferControl>(fPanelComms, *fHost);
     // A transfer is one undo step: what a load brings is undone in one go.
@@ -238,6 +249,7 @@ void TMainForm::BuildLink()
             fTransferStepOpen = false;
             EndUndoStep();
         }
+        fLastTransferLabel->setText(ToQString(fTransfers->DoneText(pOutcome)));
         // After a save of everything, checking it is one click away.
         if (fSaveAllRunning && pOutcome == TTransferOutcome::toCompleted)
             fCompareAfterSave->setVisible(true);
@@ -602,9 +614,7 @@ void TMainForm::FormShow()
         fConfigPages->setCurrentWidget(fSitePage);
         ConfigPagesChange();
     });
-    fTimer1->start();
-    fTimer2->start();
-    fTimer3->start();
+    UpdateHousekeepingTimers();
     fRecoveryTimer->start();
     if (recovered)
         OfferRecovery(*recovered);
@@ -649,9 +659,23 @@ void TMainForm::WriteRecovery()
         statusBar()->showMessage(QStringLiteral("The recovery copy could not be written: ") + ToQString(error), 10000);
 }
 
+void TMainForm::hideEvent(QHideEvent* pEvent)
+{
+    QMainWindow::hideEvent(pEvent);
+    UpdateHousekeepingTimers();
+}
+
+void TMainForm::changeEvent(QEvent* pEvent)
+{
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::WindowStateChange)
+        UpdateHousekeepingTimers();
+}
+
 void TMainForm::showEvent(QShowEvent* pEvent)
 {
     QMainWindow::showEvent(pEvent);
+    UpdateHousekeepingTimers();
     if (!fShown)
         FormShow();
 }
@@ -1087,6 +1111,39 @@ void TMainForm::ConfigPagesChange()
     UpdateTransferButtons();
     if (SiteFile().IsDirty())
         RefreshActivePage();
+    UpdateHousekeepingTimers();
+    fPollTimer.Reconsider();
+}
+
+void TMainForm::UpdateHousekeepingTimers()
+{
+    if (!fShown)
+        return;
+    const bool onScreen = isVisible() && !isMinimized();
+    // Timer1: the clock of the site page, while it can be seen.
+    if (onScreen && ActivePageIndex() == kPageSiteConfig) {
+        if (!fTimer1->isActive()) {
+            fSitePage->ClockTick();
+            fTimer1->start();
+        }
+    } else {
+        fTimer1->stop();
+    }
+    // Timer2: the diagnostic fields, once revealed.
+    if (!onScreen || !fDiagnosticsVisible)
+        fTimer2->stop();
+    else if (!fTimer2->isActive())
+        fTimer2->start();
+    // Timer3: a name being typed on the page.
+    auto* page = qobject_cast<TConfigPage*>(fConfigPages->currentWidget());
+    if (onScreen && page && page->NameBeingTyped()) {
+        if (!fTimer3->isActive())
+            fTimer3->start();
+    } else if (fTimer3->isActive()) {
+        fTimer3->stop();
+        if (page)
+            page->EnforceNameLengths(); // what was typed last is held to its length too
+    }
 }
 
 void TMainForm::UpdateTransferButtons()
@@ -1184,6 +1241,7 @@ void TMainForm::ReadPanel(TPanelRead pPurpose)
     fCompareTransfers->btnLoadAllFromPanelClick();
     if (!fCompareTransfers->Running())
         FinishPanelRead(std::nullopt);
+    fPollTimer.Reconsider();
 }
 
 void TMainForm::FinishPanelRead(std::optional<TTransferOutcome> pOutcome)
@@ -1278,6 +1336,7 @@ void TMainForm::RevealDiagnostics()
     for (TConfigPage* page : AllPages())
         page->SetDiagnosticsVisible(true);
     fDeviceDialogs->SetDiagnosticsVisible(true);
+    UpdateHousekeepingTimers();
 }
 
 void TMainForm::btnPrintClick()
@@ -1368,12 +1427,7 @@ void TMainForm::StorePort(const std::string& pName)
 
 void TMainForm::ShowPortInStatusBar()
 {
-    const std::vector<TSerialPortEntry> ports = MachinePorts();
-    const std::string& name = PortName();
-    std::string text = "Port: " + PortDisplayName(name, ports);
-    if (name == TBuiltInPanel::kPortName && ports.empty())
-        text += " - no serial port was found on this machine; choose a port under Settings, Select Serial Port";
-    fPortLabel->setText(ToQString(text));
+    fPortLabel->setText(ToQString(PortStatusText(PortName(), MachinePorts())));
 }
 
 std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const
@@ -1395,8 +1449,13 @@ std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const
 void TMainForm::ShowTransferMessage(TMessageKind pKind, const std::string& pText)
 {
     static const std::string kCannotOpen = "Cannot open serial port";
+    const std::string port = PortNameInMessages(PortName());
     if (pText.compare(0, kCannotOpen.size(), kCannotOpen) == 0)
         fDialogs->ShowMessage(pKind, PortOpenFailureText(pText));
+    else if (pText == ConnectionErrorText(port))
+        fDialogs->ShowMessage(pKind, pText + "\nAnother port is chosen under Settings, Select Serial Port.");
+    else if (pText == WrongPanelText(fPanelComms.PanelNumber(), port))
+        fDialogs->ShowMessage(pKind, pText + "\nThe panel addressed is chosen in the tool bar's Panel Number.");
     else
         fDialogs->ShowMessage(pKind, pText);
 }
@@ -1420,6 +1479,8 @@ void TMainForm::RunTransfer(const std::function<void()>& pStart)
         fTransferStepOpen = false;
         EndUndoStep();
     }
+    // A transfer on a port left open by the last one: the poll runs again.
+    fPollTimer.Reconsider();
 }
 
 void TMainForm::LoadAllClick()

@@ -155,6 +155,8 @@ public:
     TTransferControl& Transfers() { return *fTransfers; }
     TKRNPanelComms& PanelComms() { return fPanelComms; }
     TBuiltInPanel& BuiltInPanel() { return *fBuiltIn; }
+    // The port's poll (it rests while the window has no work for it).
+    const TQtPollTimer& PollTimer() const { return fPollTimer; }
     // The port the link opens ("sim" for the simulated panel) and the choice of it.
     const std::string& PortName() const;
     std::vector<TPortChoice> PortChoices() const;
@@ -251,6 +253,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override; // minimised or restored: the clock follows
     void closeEvent(QCloseEvent* pEvent) override;
     // A *.krn file dropped on the window opens (the not-saved prompt first).
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
@@ -268,6 +272,9 @@ private:
     void ApplyTransferButtons(const TTransferButtons& pButtons);
     void ShowLoadProblems(bool pOK);
     void ShowPortInStatusBar();
+    // Runs the window's timers while they have work: the site page's clock while it can be seen, the
+    // diagnostic fields once revealed, the name-length check while a name is typed.
+    void UpdateHousekeepingTimers();
     void UndoHistoryChanged();
     // The panel number of the document in the selector and the link, the protocol's controls and the
     // pages refreshed, the active page kept.
@@ -376,10 +383,12 @@ private:
     QLabel* fPortLabel = nullptr;
     QPushButton* fCompareAfterSave = nullptr;
     QAction* fBackupBeforeSave = nullptr;
+    QLabel* fLastTransferLabel = nullptr;
     QTimer* fTimer1 = nullptr;
     QTimer* fTimer2 = nullptr;
     QTimer* fTimer3 = nullptr;
     QTimer* fRecoveryTimer = nullptr;
+    QMetaObject::Connection fFocusWatch;
 
     bool FCodeOK = true;
     bool fLoading = true;

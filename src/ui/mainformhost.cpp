@@ -9,6 +9,7 @@
 #include "ui/pages/networkpage.h"
 #include "ui/pages/setpage.h"
 #include "ui/pages/sitepage.h"
+#include "ui/portsetting.h"
 
 #include <QDateTime>
 
@@ -239,12 +240,17 @@ int TMainFormHost::TextStartIndex() const
 
 std::optional<std::string> TMainFormHost::ChoosePort(const std::string& Current)
 {
-    return fForm.Dialogs().ChoosePort(fForm.PortChoices(), Current);
+    return fForm.Dialogs().ChoosePort([this] { return fForm.PortChoices(); }, Current);
 }
 
 void TMainFormHost::StorePort(const std::string& Port)
 {
     fForm.StorePort(Port);
+}
+
+std::string TMainFormHost::PortInMessages(const std::string& Port) const
+{
+    return PortNameInMessages(Port);
 }
 
 } // namespace krn

@@ -70,6 +70,7 @@ public:
 
     std::optional<std::string> ChoosePort(const std::string& Current) override;
     void StorePort(const std::string& Port) override;
+    std::string PortInMessages(const std::string& Port) const override;
 
 private:
     TMainForm& fForm;

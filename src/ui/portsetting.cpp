@@ -5,6 +5,8 @@
 #include "platform/builtinpanel.h"
 #include "platform/qstringconv.h"
 
+#include <algorithm>
+
 namespace krn {
 
 namespace {
@@ -27,8 +29,10 @@ std::string InitialPortName(TSigRegistry& pSettings, const std::vector<TSerialPo
     const int number = pSettings.ReadInteger(kPortNumberSetting, 0);
     if (number > 0)
         return "COM" + IntToStr(number);
-    if (!pPorts.empty())
-        return pPorts.front().DeviceName;
+    const auto adapter =
+        std::find_if(pPorts.begin(), pPorts.end(), [](const TSerialPortEntry& p) { return p.IsUsbAdapter(); });
+    if (adapter != pPorts.end())
+        return adapter->DeviceName;
     return TBuiltInPanel::kPortName;
 }
 
@@ -66,9 +70,38 @@ std::string PortDisplayName(const std::string& pName, const std::vector<TSerialP
     if (pName == TBuiltInPanel::kPortName)
         return TBuiltInPanel::kDisplayName;
     const TSerialPortEntry* port = Find(pName, pPorts);
-    if (!port || port->Description.isEmpty())
+    if (!port)
         return pName;
-    return pName + " - " + FromQString(port->Description);
+    const std::string description = Trim(FromQString(port->Description));
+    if (!port->IsUsbAdapter())
+        return pName + " - " + (description.empty() ? "on-board serial port" : description + " (on-board)");
+    std::vector<std::string> details;
+    if (const std::string maker = Trim(FromQString(port->Manufacturer)); !maker.empty() && maker != description)
+        details.push_back(maker);
+    if (const std::string serial = Trim(FromQString(port->SerialNumber)); !serial.empty())
+        details.push_back("serial number " + serial);
+    std::string text = pName + " - " + (description.empty() ? "USB serial adapter" : description);
+    if (!details.empty()) {
+        text += " (" + details[0];
+        for (std::size_t i = 1; i < details.size(); ++i)
+            text += ", " + details[i];
+        text += ")";
+    }
+    return text;
+}
+
+std::string PortStatusText(const std::string& pName, const std::vector<TSerialPortEntry>& pPorts)
+{
+    std::string text = "Port: " + PortDisplayName(pName, pPorts);
+    if (pName == TBuiltInPanel::kPortName)
+        text += " - a simulation inside this program, not a real panel. A real port is chosen under Settings, "
+                "Select Serial Port.";
+    return text;
+}
+
+std::string PortNameInMessages(const std::string& pName)
+{
+    return pName == TBuiltInPanel::kPortName ? "the simulated panel" : pName;
 }
 
 } // namespace krn

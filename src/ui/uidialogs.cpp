@@ -142,11 +142,13 @@ void TQtUiDialogs::Beep()
     QApplication::beep();
 }
 
-std::optional<std::string> TQtUiDialogs::ChoosePort(const std::vector<TPortChoice>& Ports, const std::string& Current)
+std::optional<std::string> TQtUiDialogs::ChoosePort(const std::function<std::vector<TPortChoice>()>& ListPorts,
+                                                    const std::string& Current)
 {
     TDlgSelCommPort dialog(fParent);
-    dialog.SetPorts(Ports, Current);
-    if (dialog.exec() != QDialog::Accepted || Ports.empty())
+    dialog.SetPortLister(ListPorts);
+    dialog.SetPorts(ListPorts(), Current);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const std::string chosen = dialog.ChosenPort();
     if (chosen.empty())

@@ -4,6 +4,7 @@
 #include "comms/transfertypes.h"
 #include "framework/sigsavedialog.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,9 @@ public:
     // A warning with Abort and Retry.
     virtual TAbortRetry AskAbortRetry(const std::string& Text) = 0;
     virtual void Beep() = 0;
-    // The port dialog with Current preselected: the chosen port's name, or nothing when cancelled.
-    // An empty list shows "No Ports available!" and answers nothing.
-    virtual std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports,
+    // The port dialog, listing what ListPorts gives (again on Refresh), with Current preselected: the
+    // chosen or typed port's name, or nothing when cancelled.
+    virtual std::optional<std::string> ChoosePort(const std::function<std::vector<TPortChoice>()>& ListPorts,
                                                   const std::string& Current) = 0;
     // The question before a save of everything overwrites the panel; true to save.
     virtual bool AskSaveChanges(const TSaveQuestion& Question) = 0;
@@ -60,7 +61,8 @@ public:
     bool AskYesNo(TMessageKind Kind, const std::string& Text) override;
     TAbortRetry AskAbortRetry(const std::string& Text) override;
     void Beep() override;
-    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>& Ports, const std::string& Current) override;
+    std::optional<std::string> ChoosePort(const std::function<std::vector<TPortChoice>()>& ListPorts,
+                                          const std::string& Current) override;
     bool AskSaveChanges(const TSaveQuestion& Question) override;
 
     bool ExecuteSave(TSigFileChoice& pChoice) override;

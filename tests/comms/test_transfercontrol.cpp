@@ -211,21 +211,27 @@ TEST_F(TransferFixture, AnAccessCodeThatIsNoNumberStopsTheSiteSave)
     EXPECT_EQ(panel->Requests().back()[2], 'H');
 }
 
-TEST_F(TransferFixture, TheHandshakeBarGivesTheLastVariantOneBarAtMost)
+// While contact is made the status says which panel, on which port, and how far the attempts are; the
+// bar waits at 0. The last line variant gets the attempts of one turn of the bar the handshake used to
+// animate (130 polls of 50 ms: two attempts at the 4 s input time-out), 24 in all.
+TEST_F(TransferFixture, ContactCountsItsAttemptsAndGivesTheLastVariantTwo)
 {
     panel->SetIgnoredHandshakes(1000);
+    link.SetPortName("ttyS0");
     control.btnLoadSiteConfigClick();
-    EXPECT_EQ(host.StatusText(), "Establishing communications with the KRN");
-    EXPECT_EQ(host.ProgressMax(), 101);
-    time.RunFor(5100); // 100 ticks: the bar has come round once
-    EXPECT_EQ(host.ProgressMax(), 101);
-    EXPECT_LT(host.ProgressPosition(), 5);
+    EXPECT_EQ(control.ContactTries(), 24);
+    EXPECT_EQ(host.StatusText(), "Establishing communications with the KRN (panel 1 on ttyS0)");
+    EXPECT_EQ(host.ProgressMax(), TTransferProgress::kScale);
+    time.RunFor(3 * 4000 + 100);
+    EXPECT_EQ(host.StatusText(), "No answer yet from panel 1 on ttyS0: try 4 of 24");
+    EXPECT_EQ(host.ProgressPosition(), 0);
     ASSERT_TRUE(RunTransfer());
-    // The mark-parity variant starts after 2 x 11 attempts of 4 s (and the waits of the old framing); the
-    // bar ends it within 130 ticks, long before its own eleven attempts would.
-    EXPECT_GE(time.NowMs(), 88000u);
-    EXPECT_LE(time.NowMs(), 88000u + 2000 + 131 * 50);
-    EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(Commands(), std::string(24, 'A'));
+    EXPECT_EQ(host.StatusHistory().back(), "No answer yet from panel 1 on ttyS0: try 24 of 24");
+    // 2 x 11 attempts of 4 s, two more, and the waits of the old framing.
+    EXPECT_GE(time.NowMs(), 96000u);
+    EXPECT_LE(time.NowMs(), 96000u + 3000);
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError, ConnectionErrorText("ttyS0")}}));
     EXPECT_EQ(host.Beeps(), 1);
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace krn;
 using namespace krn::test;
 
@@ -431,6 +433,79 @@ TEST_F(TransferTest, LinkNotFittedRetryAfterFittingIt)
     EXPECT_TRUE(other.EELinkFitted());
 }
 
+// ---- progress ------------------------------------------------------------------------------------
+
+namespace {
+
+// A host that keeps every position the progress bar is given.
+class ProgressHost : public TModelTransferHost {
+public:
+    using TModelTransferHost::TModelTransferHost;
+    std::vector<int> Positions;
+    void SetProgressPosition(int Position) override
+    {
+        TModelTransferHost::SetProgressPosition(Position);
+        Positions.push_back(Position);
+    }
+};
+
+} // namespace
+
+// The bar runs once from 0 over the whole of every transfer, whatever sections it chains: it never
+// goes back, and a chain of sections brings it near its end.
+TEST_F(TransferTest, TheProgressBarRunsOnceOverEachWholeTransfer)
+{
+    struct TAction {
+        const char* Name;
+        int Page; // -1: everything
+        bool Save;
+        bool Chain;
+    };
+    const TAction actions[] = {
+        {"load all", -1, false, true},
+        {"save all", -1, true, true},
+        {"summary load", kPageLoopSummary, false, true},
+        {"summary save", kPageLoopSummary, true, true},
+        {"loop 1 load", kPageLoop1, false, true},
+        {"loop 2 save", kPageLoop2, true, false},
+        {"zones load", kPageZoneConfig, false, true},
+        {"zones save", kPageZoneConfig, true, true},
+        {"groups load", kPageGroupConfig, false, true},
+        {"sets save", kPageSetConfig, true, false},
+        {"site load", kPageSiteConfig, false, false},
+        {"network save", kPageNetworkConfig, true, false},
+        {"rules load", kPageCEConfig, false, false},
+    };
+    for (const int loops : {1, 2}) {
+        UsePanelSite(NewPanelSite(TSystemType::stApolloLoop, 2));
+        panel->Memory().SetNoOfLoops(loops);
+        for (const TAction& a : actions) {
+            SCOPED_TRACE(std::string(a.Name) + ", panel of " + std::to_string(loops) + " loops");
+            ProgressHost recording(*site);
+            recording.SetSummaryLoopChoice(1);
+            recording.SetActivePageIndex(a.Page < 0 ? kPageSiteConfig : a.Page);
+            recording.AddYesNoAnswer(true);
+            TTransferControl other(link, recording);
+            if (a.Page < 0 && a.Save)
+                other.btnSaveAllToPanelClick();
+            else if (a.Page < 0)
+                other.btnLoadAllFromPanelClick();
+            else if (a.Save)
+                other.SaveToPanel(a.Page);
+            else
+                other.LoadFromPanel(a.Page);
+            ASSERT_TRUE(time.RunUntil([&] { return !other.Running(); }, 3600000));
+            EXPECT_TRUE(recording.Messages().empty()) << recording.Messages().front().Text;
+            EXPECT_EQ(recording.ProgressMax(), TTransferProgress::kScale);
+            ASSERT_FALSE(recording.Positions.empty());
+            EXPECT_EQ(recording.Positions.front(), 0);
+            EXPECT_TRUE(std::is_sorted(recording.Positions.begin(), recording.Positions.end()));
+            if (a.Chain)
+                EXPECT_GE(recording.Positions.back(), TTransferProgress::kScale * 9 / 10);
+        }
+    }
+}
+
 // ---- retries and failures -------------------------------------------------------------------------
 
 TEST_F(TransferTest, TenResendsOfOneRecordAreAllowed)
@@ -532,16 +607,67 @@ TEST_F(TransferTest, DecliningTheCancelQuestionGoesOn)
     EXPECT_TRUE(host.Messages().empty());
 }
 
+// A panel that answers the handshake (addressed to every panel) but not as the panel number asked: the
+// first record meets silence twice while the handshake sent in between is answered, and the transfer
+// says so within seconds instead of ten silent attempts and "Error: cannot communicate with KRN". Also
+// when contact was made earlier with another panel number.
+TEST_F(TransferTest, APanelThatAnswersButNotAsThePanelNumberAsked)
+{
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "on a link connected before" : "on a new contact");
+        UsePanel(std::make_unique<TVirtualPanel>(TSystemType::stApolloLoop));
+        link.CloseComms();
+        host.ClearRecords();
+        if (connected) {
+            host.SetPanelNumber(1);
+            control.btnLoadCE_DataClick();
+            ASSERT_TRUE(RunTransfer());
+            ASSERT_EQ(outcome, TTransferOutcome::toCompleted);
+            ASSERT_TRUE(link.HandshakeReceived());
+        }
+        host.SetPanelNumber(3);
+        panel->ClearLog();
+        const std::uint64_t start = time.NowMs();
+        control.btnLoadZoneConfigClick();
+        ASSERT_TRUE(RunTransfer());
+        EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+        EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError, WrongPanelText(3, "panel")}}));
+        EXPECT_EQ(WrongPanelText(3, "panel"), "A panel answers on panel, but not as panel 3. Please check the panel "
+                                              "number: it must be the number the panel is set to.");
+        EXPECT_LT(time.NowMs() - start, 10000u);
+        EXPECT_EQ(Commands(), connected ? "AA" : "AAA"); // the records to panel 3 are not this panel's
+        EXPECT_FALSE(link.IsOpen());
+        EXPECT_FALSE(host.StatusVisible());
+    }
+}
+
+// A panel that falls silent after the handshake: not even the handshake sent again is answered, so the
+// panel number is not blamed and the record's attempts go on to "Error: cannot communicate with KRN".
+TEST_F(TransferTest, ALineThatFallsSilentAfterTheHandshakeIsNoWrongPanelNumber)
+{
+    TPanelFaultPlan plan;
+    plan.Scripted.push_back({'\\', 1, TPanelFault::pfNoReply});
+    panel->SetFaultPlan(plan);
+    control.btnLoadCE_DataClick();
+    ASSERT_TRUE(RunUntilRequests(1)); // the handshake
+    panel->SetIgnoredHandshakes(1000);
+    plan.NoReplyPercent = 100;
+    panel->SetFaultPlan(plan);
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError, "Error: cannot communicate with KRN"}}));
+}
+
 TEST_F(TransferTest, NoAnswerToTheHandshakeOnAnyVariant)
 {
     panel->SetIgnoredHandshakes(1000);
     control.btnLoadSiteConfigClick();
     ASSERT_TRUE(RunTransfer());
     EXPECT_EQ(outcome, TTransferOutcome::toFailed);
-    EXPECT_EQ(host.Messages(),
-              (std::vector<TMessage>{{TMessageKind::mkError,
-                                      "An error occured opening the connection to the KRN. Please check that the "
-                                      "correct COM port is selected, and that nothing else is using the COM port."}}));
+    EXPECT_EQ(host.Messages(), (std::vector<TMessage>{{TMessageKind::mkError,
+                                                       "An error occurred opening the connection to the KRN. Please "
+                                                       "check that the panel is connected to panel, that panel is "
+                                                       "the correct port, and that nothing else is using panel."}}));
     EXPECT_EQ(host.Beeps(), 1);
     EXPECT_FALSE(link.IsOpen());
     EXPECT_FALSE(host.StatusVisible());

@@ -415,6 +415,31 @@ TEST(CliPanel, ReportsAFailedTransferWithItsMessage)
         << port.Err;
 }
 
+// A load or an event history that could not be written is refused before the port is opened: nothing
+// is read from the panel (and, with --clear, nothing is cleared in it).
+TEST(CliPanel, AnOutputThatCannotBeWrittenIsRefusedBeforeThePortOpens)
+{
+    TScratchDir dir;
+    TPseudoTerminal line;
+    ASSERT_TRUE(line.Create()) << line.ErrorText();
+    ASSERT_TRUE(line.Open(""));
+    const std::string missing = dir.File("no-such-folder");
+    const std::vector<std::vector<std::string>> commands = {
+        {"panel", "load", line.SlavePath(), "-o", missing + "/x.krn"},
+        {"panel", "events", line.SlavePath(), "-o", missing + "/x.log", "--clear"},
+        {"panel", "load", line.SlavePath(), "-o", dir.File("")}, // a folder
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const TRun run = RunInProcess(command);
+        EXPECT_EQ(run.Code, 1) << command[4];
+        EXPECT_NE(run.Err.find("; nothing was read from the panel"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("Establishing communications"), std::string::npos) << run.Err;
+        char byte = 0;
+        EXPECT_LE(line.Read(&byte, 1), 0) << command[4]; // nothing went on the line
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 // A port that another program holds, and one the user may not open: "Cannot open serial port", then the
 // port and the reason on a line of its own.
 TEST(CliPanel, APortThatCannotBeOpenedIsNamedWithTheReason)
@@ -444,7 +469,11 @@ TEST(CliPanel, APortThatCannotBeOpenedIsNamedWithTheReason)
     } else {
         ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     }
-    TProgramRun run({"panel", "load", path, "-o", dir.File("x.krn")}, dir.File("no-permission.err"), asUser);
+    // The document goes where that user may write it: the port is what is refused.
+    const std::string out = dir.File("out");
+    std::filesystem::create_directory(out);
+    std::filesystem::permissions(out, std::filesystem::perms::all);
+    TProgramRun run({"panel", "load", path, "-o", out + "/x.krn"}, dir.File("no-permission.err"), asUser);
     ASSERT_TRUE(run.WaitForEnd(60000));
     if (run.ExitCode() == 126)
         GTEST_SKIP() << "this system does not let the test run a program as another user";
@@ -498,7 +527,8 @@ TEST(CliPanel, LoadsOverAPseudoTerminalFromTheSimulatorProcess)
     EXPECT_TRUE(simulator.waitForFinished(10000));
     ASSERT_EQ(load.Code, 0) << load.Err;
     EXPECT_NE(load.Err.find("Establishing communications with the KRN"), std::string::npos) << load.Err;
-    EXPECT_NE(load.Err.find("krntools panel: loaded all from panel 1"), std::string::npos) << load.Err;
+    EXPECT_NE(load.Err.find("krntools panel: Loaded everything from panel 1 on " + path + " in "), std::string::npos)
+        << load.Err;
     ExpectSameConfiguration(*LoadSite(loaded), *LoadSite(source));
 }
 

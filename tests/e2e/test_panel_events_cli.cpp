@@ -106,7 +106,7 @@ TEST(CliPanelEvents, FailsWhenThePortOrTheFileCannotBeUsed)
     const TRun file =
         RunInProcess({"panel", "events", "sim", "-o", (dir.path() + "/no-such-folder/x.log").toStdString()});
     EXPECT_EQ(file.Code, 1);
-    EXPECT_NE(file.Err.find("cannot write"), std::string::npos) << file.Err;
+    EXPECT_NE(file.Err.find("Cannot create a file in the folder of"), std::string::npos) << file.Err;
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST_F(DocumentWithDialog, PromptAsksAgainWhenTheSaveIsCancelled)
     EXPECT_FALSE(doc->New());
     EXPECT_EQ(ui.prompts, 3);
     EXPECT_EQ(ui.lastTexts.Caption, "File Not Saved");
-    EXPECT_EQ(ui.lastTexts.Label, "The file has not been save. Save Now?");
+    EXPECT_EQ(ui.lastTexts.Label, "The file has not been saved. Save Now?");
     EXPECT_EQ(ui.lastTexts.Yes, "&Yes");
     EXPECT_EQ(ui.lastTexts.No, "&No");
     EXPECT_EQ(ui.lastTexts.Cancel, "Cancel");

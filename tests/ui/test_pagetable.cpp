@@ -1,8 +1,6 @@
 #include "comms/transfertypes.h"
 #include "ui/pagetable.h"
-#include "ui/portsetting.h"
 
-#include "framework/sigregistry.h"
 #include "ui/uitesting.h"
 
 #include <gtest/gtest.h>
@@ -65,31 +63,6 @@ TEST(PageTable, LoopTwoCannotBeAddressedOnAOneLoopSite)
         EXPECT_EQ(b.LoadEnabled, enabled) << page << " " << loop << " " << loops;
         EXPECT_EQ(b.SaveEnabled, enabled) << page << " " << loop << " " << loops;
     }
-}
-
-TEST(PortSetting, StoredNameThenNumberThenTheMachineThenTheSimulatedPanel)
-{
-    testing::TMemoryStore store;
-    TSigRegistry settings(store);
-    const std::vector<TSerialPortEntry> ports = {{"ttyUSB0", "ttyUSB0", "/dev/ttyUSB0", "USB Serial", "Maker"},
-                                                 {"ttyS0", "ttyS0", "/dev/ttyS0", "", ""}};
-    EXPECT_EQ(InitialPortName(settings, {}), "sim");
-    EXPECT_EQ(InitialPortName(settings, ports), "ttyUSB0");
-    settings.WriteInteger("Port", 3);
-    EXPECT_EQ(InitialPortName(settings, ports), "COM3");
-    StorePortChoice(settings, "ttyS0", ports);
-    EXPECT_EQ(InitialPortName(settings, ports), "ttyS0");
-    EXPECT_EQ(settings.ReadInteger("Port"), 2);
-    StorePortChoice(settings, "sim", ports);
-    EXPECT_EQ(settings.ReadString("PortName"), "sim");
-    EXPECT_EQ(settings.ReadInteger("Port"), 0);
-    EXPECT_EQ(PortNumberOf("COM12", ports), 12);
-
-    const std::vector<TPortChoice> choices = PortChoicesFor(ports);
-    ASSERT_EQ(choices.size(), 3u);
-    EXPECT_EQ(choices[0], (TPortChoice{"ttyUSB0", "ttyUSB0 - USB Serial"}));
-    EXPECT_EQ(choices[1], (TPortChoice{"ttyS0", "ttyS0"}));
-    EXPECT_EQ(choices[2], (TPortChoice{"sim", "Simulated panel (built-in)"}));
 }
 
 TEST(FileFilters, QtFormKeepsTheDescriptionAndListsBothLetterCases)

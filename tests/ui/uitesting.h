@@ -11,14 +11,17 @@
 #include "ui/uidialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,7 +71,20 @@ public:
         return a;
     }
     void Beep() override { ++Beeps; }
-    std::optional<std::string> ChoosePort(const std::vector<TPortChoice>&, const std::string&) override { return Port; }
+    // With OnPortDialog set, the real port dialog is shown and OnPortDialog runs on it while it is open
+    // (typing, clicking); its answer is the answer. Otherwise the answer is Port.
+    std::function<void(QDialog&)> OnPortDialog;
+    std::optional<std::string> ChoosePort(const std::function<std::vector<TPortChoice>()>& ListPorts,
+                                          const std::string& Current) override
+    {
+        if (!OnPortDialog)
+            return Port;
+        QTimer::singleShot(0, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                OnPortDialog(*dialog);
+        });
+        return TQtUiDialogs(nullptr).ChoosePort(ListPorts, Current);
+    }
     // The question before a save of everything is answered from YesNo too; its text is its changes line.
     std::vector<TSaveQuestion> SaveQuestions;
     bool AskSaveChanges(const TSaveQuestion& Question) override

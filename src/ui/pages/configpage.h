@@ -27,11 +27,13 @@ public:
     // The diagnostic fields revealed from the About box: shown, and refreshed every 100 ms.
     virtual void SetDiagnosticsVisible(bool) {}
     virtual void DiagnosticsTick() {}
-    // Every 100 ms: names being typed are held to their lengths.
+    // Every 100 ms while NameBeingTyped (and once when it ends): names being typed are held to their
+    // lengths.
     virtual void EnforceNameLengths() {}
     // Shows a place of the page, as a difference with the panel names it (TPanelDifference's Row and
     // Column): the focus goes to its row or cell, scrolled into sight. 0 and 0: the page as it is.
     virtual void ShowPlace(int /*pRow*/, int /*pColumn*/) {}
+    virtual bool NameBeingTyped() const { return false; }
 
 protected:
     TPageContext& Context() const { return fContext; }

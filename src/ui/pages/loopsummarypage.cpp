@@ -550,6 +550,14 @@ bool TLoopSummaryPage::RefuseNameKey(QEvent* pEvent, int pCellLength)
     return false;
 }
 
+bool TLoopSummaryPage::NameBeingTyped() const
+{
+    for (QTableWidget* grid : {fGrid, fZoneGrid})
+        if (QLineEdit* editor = DelegateOf(grid)->Editor(); editor && editor->isVisible())
+            return true;
+    return false;
+}
+
 void TLoopSummaryPage::EnforceNameLengths()
 {
     const int row = fGrid->currentRow();

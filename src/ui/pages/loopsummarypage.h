@@ -47,6 +47,7 @@ public:
     void SetDiagnosticsVisible(bool pVisible) override;
     void DiagnosticsTick() override;
     void EnforceNameLengths() override;
+    bool NameBeingTyped() const override;
 
     // The summary alone (RefreshLoopSummary), and the zone or group list beside it (RefreshZoneList).
     void RefreshLoopSummary();
