@@ -1,6 +1,7 @@
 // The configuration pages on a full site: the window's start (which builds the 40 zone rows and the 16
 // cause and effect rows), building those rows alone, and refilling the pages from a full site
 // (RefreshAllPages and the pages one by one). Goals: the start within 1 s, RefreshAllPages within 50 ms.
+// And the window left alone for 30 s after a load (BM_IdleWindow): goal under 0.1 s of processor time.
 // Runs on the offscreen platform unless another is named.
 #include "ui/pagesite.h"
 
@@ -15,10 +16,13 @@
 #include "ui/pages/zonepage.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -252,6 +256,57 @@ BENCHMARK(BM_RefreshSetPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshSitePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshCEPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshNetworkPage)->Unit(benchmark::kMillisecond);
+
+// Counts the timer events the application delivers: each is a wake-up of the program.
+class TTimerEvents final : public QObject {
+public:
+    TTimerEvents() { qApp->installEventFilter(this); }
+    ~TTimerEvents() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Timer)
+            ++Count;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+// The window left alone for 30 s with a full document open, after a load of everything from the
+// simulated panel (so the port is open and the panel in contact), on the page given: the site page,
+// whose clock is shown, or the zone page. The time reported is the processor time the whole program
+// took in those 30 s (goal: under 0.1 s); "wakeups_per_s" counts the timer events delivered (goal: at
+// most one a second).
+void BM_IdleWindow(benchmark::State& State)
+{
+    constexpr int kIdleMs = 30000;
+    TWindow window(true);
+    TMainForm& form = *window.Form;
+    form.SiteFile().SetIsDirty(false);
+    form.LoadAllClick();
+    while (form.TransferRunning())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    form.SetActivePageIndex(static_cast<int>(State.range(0)));
+    QApplication::processEvents();
+    for (auto _ : State) {
+        TTimerEvents wakeups;
+        const std::clock_t before = std::clock();
+        QEventLoop idle;
+        QTimer::singleShot(kIdleMs, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double cpu = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+        State.SetIterationTime(cpu);
+        State.counters["cpu_s"] = cpu;
+        State.counters["wakeups_per_s"] = (wakeups.Count - 1) * 1000.0 / kIdleMs; // less the 30 s timer's own
+    }
+}
+BENCHMARK(BM_IdleWindow)
+    ->Arg(kPageSiteConfig)
+    ->Arg(kPageZoneConfig)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace krn

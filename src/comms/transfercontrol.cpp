@@ -183,7 +183,7 @@ template <class F> void TTransferControl::Guarded(F&& Body)
     } catch (const std::exception& e) {
         const bool stalled = fSendCount == sent && FDataType != TDataType::dtNone;
         if (stalled) {
-            fHost.CloseStatus();
+            CloseStatus();
             FDataType = TDataType::dtNone;
         }
         fHost.ShowMessage(TMessageKind::mkError, e.what());
@@ -205,14 +205,14 @@ void TTransferControl::Finish(TTransferOutcome Outcome)
 
 void TTransferControl::Stop(TTransferOutcome Outcome)
 {
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     Finish(Outcome);
 }
 
 void TTransferControl::EndLoad()
 {
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     fHost.RefreshControls();
     Finish(TTransferOutcome::toCompleted);
@@ -220,9 +220,31 @@ void TTransferControl::EndLoad()
 
 void TTransferControl::EndSave()
 {
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     Finish(TTransferOutcome::toCompleted);
+}
+
+// The status window closes when a transfer ends, before any message about the end: that moment is the
+// transfer's end for DoneText.
+void TTransferControl::CloseStatus()
+{
+    StampEnd();
+    fHost.CloseStatus();
+}
+
+void TTransferControl::HideStatus()
+{
+    StampEnd();
+    fHost.HideStatus();
+}
+
+void TTransferControl::StampEnd()
+{
+    if (fRunning && !fEndStamped) {
+        fEndStamped = true;
+        fEndedMs = fLink.ComPort1().Clock().NowMs();
+    }
 }
 
 void TTransferControl::SetStatus(const std::string& Text)
@@ -256,6 +278,7 @@ void TTransferControl::BeginProgress()
     fStartedAll = FLoadAll || FSaveAll;
     fStartedPanel = fHost.PanelNumber();
     fStartedMs = fLink.ComPort1().Clock().NowMs();
+    fEndStamped = false;
     fProgress.Start(ProgressPlan());
     fShownProgress = -1;
     fHost.SetProgressMax(TTransferProgress::kScale);
@@ -627,7 +650,7 @@ void TTransferControl::CancelClick()
             return;
         fLink.SetCancel(true);
         FDataType = TDataType::dtNone;
-        fHost.HideStatus();
+        HideStatus();
         fHost.ShowMessage(TMessageKind::mkWarning, kAborted);
         Finish(TTransferOutcome::toCancelled);
     });
@@ -716,7 +739,7 @@ void TTransferControl::StartTransfer()
         SendRequest(Request('\\'));
         return;
     }
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     fLink.SetCommsFault(true);
     // The port and the reason, when the device can tell them, follow on a line of their own.
@@ -922,7 +945,7 @@ void TTransferControl::FailWithMessage(const std::string& Text)
     fLink.SetCancel(true);
     FDataRetry = 0;
     fProbing = false;
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     fLink.SetProtocolType(TPanelProtocol::ppNone);
     fLink.CloseComms();
@@ -933,8 +956,8 @@ void TTransferControl::FailWithMessage(const std::string& Text)
 
 std::string TTransferControl::DoneText(TTransferOutcome Outcome) const
 {
-    return TransferDoneText(fStartedStep, fStartedAll, Outcome, fStartedPanel, PortText(),
-                            fLink.ComPort1().Clock().NowMs() - fStartedMs);
+    const std::uint64_t end = fEndStamped ? fEndedMs : fLink.ComPort1().Clock().NowMs();
+    return TransferDoneText(fStartedStep, fStartedAll, Outcome, fStartedPanel, PortText(), end - fStartedMs);
 }
 
 int TTransferControl::ContactTries() const
@@ -986,7 +1009,7 @@ void TTransferControl::PanelCommsTick()
         if (fLink.CommsFault()) {
             fLink.CloseComms();
             fHost.Beep();
-            fHost.CloseStatus();
+            CloseStatus();
             FDataType = TDataType::dtNone;
             fLink.SetProtocolType(TPanelProtocol::ppNone);
             fHost.ShowMessage(TMessageKind::mkError, ConnectionErrorText(PortText()));
@@ -1017,7 +1040,7 @@ void TTransferControl::PanelCommsPacketReceived(char CmdChar, const std::string&
     fAnsweredThisPoll = true;
     Guarded([&] {
         if (fLink.Cancel()) {
-            fHost.CloseStatus();
+            CloseStatus();
             FDataType = TDataType::dtNone;
             return;
         }
@@ -1052,7 +1075,7 @@ void TTransferControl::PanelCommsAck()
     fPanelAnswered = true;
     Guarded([&] {
         if (fLink.Cancel()) {
-            fHost.CloseStatus();
+            CloseStatus();
             FDataType = TDataType::dtNone;
             return;
         }
@@ -1153,7 +1176,7 @@ void TTransferControl::PanelCommsLineLost()
         fLink.SetCancel(true);
         FDataRetry = 0;
         fExpectPacket = false;
-        fHost.CloseStatus();
+        CloseStatus();
         FDataType = TDataType::dtNone;
         fHost.ShowMessage(TMessageKind::mkError, fLink.LastErrorText());
         fHost.RefreshAllPages();
@@ -1306,14 +1329,14 @@ void TTransferControl::LoopTypeReceived(const TReply& Reply)
         if (r.Protocol != current) {
             FDataType = TDataType::dtNone;
             FSaveLoopType = false;
-            fHost.CloseStatus();
+            CloseStatus();
             fHost.ShowMessage(TMessageKind::mkWarning, "The panel protocol does not match the tools");
             Finish(TTransferOutcome::toFailed);
             return;
         }
     } else if (r.Protocol == static_cast<int>(TSystemType::stVANTLoop) && !fHost.VANT_Protocol_Available()) {
         FDataType = TDataType::dtNone;
-        fHost.CloseStatus();
+        CloseStatus();
         fHost.ShowMessage(TMessageKind::mkWarning, "Panel Protocol unavailable");
         Finish(TTransferOutcome::toFailed);
         return;
@@ -1321,7 +1344,7 @@ void TTransferControl::LoopTypeReceived(const TReply& Reply)
     if (r.Protocol > static_cast<int>(TSystemType::stVANTLoop)) {
         fLink.SetCancel(true);
         FDataType = TDataType::dtNone;
-        fHost.CloseStatus();
+        CloseStatus();
         fHost.ShowMessage(TMessageKind::mkError, "Error: Invalid loop type");
         Finish(TTransferOutcome::toFailed);
         return;
@@ -1499,7 +1522,7 @@ void TTransferControl::SectionLoaded(TDataType LoadAllNext, TDataType SingleNext
 void TTransferControl::EventReceived(const TReply& Reply)
 {
     if (Reply.N() == 0) {
-        fHost.CloseStatus();
+        CloseStatus();
         FDataType = TDataType::dtNone;
         fLink.SetIsASCIIOnly(true);
         Finish(TTransferOutcome::toCompleted);
@@ -1524,7 +1547,7 @@ void TTransferControl::TextReceived(const TReply& Reply)
         SendRequest(TextRequest(FDataCount));
         return;
     }
-    fHost.CloseStatus();
+    CloseStatus();
     FDataType = TDataType::dtNone;
     table.RemoveLastRows(2);
     Finish(TTransferOutcome::toCompleted);
@@ -1664,7 +1687,7 @@ void TTransferControl::AckReceived()
         if (FDataCount <= fHost.TextTable().RowCount() + 1) {
             SendText(FDataCount);
         } else {
-            fHost.CloseStatus();
+            CloseStatus();
             FDataType = TDataType::dtNone;
             fHost.RefreshControls();
             Finish(TTransferOutcome::toCompleted);

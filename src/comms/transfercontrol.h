@@ -234,6 +234,9 @@ private:
     void EndSave();
     void Stop(TTransferOutcome Outcome);
 
+    void CloseStatus();
+    void HideStatus();
+    void StampEnd();
     void SetStatus(const std::string& Text);
     void SetProgressPosition(int Position);
     void SetProgressMax(int Max);
@@ -315,6 +318,8 @@ private:
     bool fStartedAll = false;
     int fStartedPanel = 1;
     std::uint64_t fStartedMs = 0;
+    std::uint64_t fEndedMs = 0;
+    bool fEndStamped = false;
     int fShownProgress = -1;
     int fShownTry = 0;
     bool fPanelAnswered = false; // a byte of the panel addressed has come since the transfer (re)started

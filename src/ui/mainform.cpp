@@ -157,6 +157,7 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     fPortLabel = new QLabel(this);
     fPortLabel->setObjectName(QStringLiteral("lblPort"));
     fPortLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fPortLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a narrow window cuts it
     fLastTransferLabel = new QLabel(this);
     fLastTransferLabel->setObjectName(QStringLiteral("lblLastTransfer"));
     statusBar()->setObjectName(QStringLiteral("PanelComms"));
@@ -1427,7 +1428,9 @@ void TMainForm::StorePort(const std::string& pName)
 
 void TMainForm::ShowPortInStatusBar()
 {
-    fPortLabel->setText(ToQString(PortStatusText(PortName(), MachinePorts())));
+    const QString text = ToQString(PortStatusText(PortName(), MachinePorts()));
+    fPortLabel->setText(text);
+    fPortLabel->setToolTip(text);
 }
 
 std::string TMainForm::PortOpenFailureText(const std::string& pMessage) const

@@ -94,8 +94,7 @@ std::string PortStatusText(const std::string& pName, const std::vector<TSerialPo
 {
     std::string text = "Port: " + PortDisplayName(pName, pPorts);
     if (pName == TBuiltInPanel::kPortName)
-        text += " - a simulation inside this program, not a real panel. A real port is chosen under Settings, "
-                "Select Serial Port.";
+        text += ", a simulation - choose a real port under Settings, Select Serial Port";
     return text;
 }
 

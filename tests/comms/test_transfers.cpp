@@ -500,8 +500,9 @@ TEST_F(TransferTest, TheProgressBarRunsOnceOverEachWholeTransfer)
             ASSERT_FALSE(recording.Positions.empty());
             EXPECT_EQ(recording.Positions.front(), 0);
             EXPECT_TRUE(std::is_sorted(recording.Positions.begin(), recording.Positions.end()));
-            if (a.Chain)
+            if (a.Chain) {
                 EXPECT_GE(recording.Positions.back(), TTransferProgress::kScale * 9 / 10);
+            }
         }
     }
 }

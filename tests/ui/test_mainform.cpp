@@ -355,7 +355,7 @@ TEST_F(MainWindow, TheSimulatedPanelIsThePortWhenNothingElseIs)
     EXPECT_EQ(Form->PortName(), "sim");
     const QString status = Find<QLabel>("lblPort")->text();
     EXPECT_TRUE(status.contains("Simulated panel (built-in)"));
-    EXPECT_TRUE(status.contains("a simulation inside this program, not a real panel"));
+    EXPECT_TRUE(status.contains("a simulation"));
     EXPECT_TRUE(status.contains("Settings, Select Serial Port"));
 }
 

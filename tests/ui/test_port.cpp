@@ -102,8 +102,7 @@ TEST(PortSetting, EachPortIsShownWithItsDescription)
     EXPECT_EQ(PortDisplayName("/dev/pts/3", ports), "/dev/pts/3");
     EXPECT_EQ(PortStatusText("ttyS0", ports), "Port: ttyS0 - on-board serial port");
     EXPECT_EQ(PortStatusText("sim", ports),
-              "Port: Simulated panel (built-in) - a simulation inside this program, not a real panel. A real port "
-              "is chosen under Settings, Select Serial Port.");
+              "Port: Simulated panel (built-in), a simulation - choose a real port under Settings, Select Serial Port");
 }
 
 // ---- the port dialog ------------------------------------------------------------------------------
@@ -184,7 +183,7 @@ TEST_F(PortDialog, TheTitleHasRoomToBeRead)
     Dialog.SetPorts(Listed, "ttyS0");
     Dialog.show();
     EXPECT_EQ(Dialog.windowTitle(), "Select Comms Port");
-    EXPECT_GE(Dialog.width(), 2 * Dialog.fontMetrics().horizontalAdvance(Dialog.windowTitle()) + 120);
+    EXPECT_GE(Dialog.width(), 3 * Dialog.fontMetrics().horizontalAdvance(Dialog.windowTitle()));
 }
 
 // ---- the window ---------------------------------------------------------------------------------------
@@ -248,7 +247,7 @@ TEST_F(PortWindow, APseudoTerminalTypedInThePortDialogIsUsedAndStored)
 TEST_F(PortWindow, AfterATransferTheStatusBarSaysWhatWasDoneAndTheBarRanOnce)
 {
     Start();
-    EXPECT_NE(Find<QLabel>("lblPort")->text().indexOf("a simulation inside this program"), -1);
+    EXPECT_NE(Find<QLabel>("lblPort")->text().indexOf("a simulation - choose a real port"), -1);
     auto* bar = Form->StatusWindow().findChild<QProgressBar*>("Progress");
     ASSERT_NE(bar, nullptr);
     std::vector<int> values;

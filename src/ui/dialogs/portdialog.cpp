@@ -40,7 +40,7 @@ TDlgSelCommPort::TDlgSelCommPort(QWidget* pParent) : QDialog(pParent)
     fButtons->addButton(fOther, kOtherId);
     fOtherName = new QLineEdit(fGroup);
     fOtherName->setObjectName(QStringLiteral("edtOtherPort"));
-    fOtherName->setPlaceholderText(QStringLiteral("a port's name or path, such as ttyUSB1, COM5 or /dev/pts/3"));
+    fOtherName->setPlaceholderText(QStringLiteral("ttyUSB1, COM5, /dev/pts/3"));
     fOtherName->setAccessibleName(QStringLiteral("Other port"));
     auto* otherRow = new QHBoxLayout;
     otherRow->addWidget(fOther);
@@ -77,8 +77,9 @@ TDlgSelCommPort::TDlgSelCommPort(QWidget* pParent) : QDialog(pParent)
     layout->addWidget(fGroup);
     layout->addWidget(box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // Wide enough for the title and a typed path.
-    setMinimumWidth(std::max(420, fontMetrics().horizontalAdvance(windowTitle()) * 3));
+    // Wide enough for a typed path, and for the title beside the window's buttons.
+    fOtherName->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R")));
+    fGroup->setMinimumWidth(3 * fontMetrics().horizontalAdvance(windowTitle()));
 }
 
 void TDlgSelCommPort::SetPorts(const std::vector<TPortChoice>& pPorts, const std::string& pCurrent)

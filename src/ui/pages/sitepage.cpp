@@ -287,6 +287,14 @@ QGroupBox* TSitePage::BuildClockPanel()
     big.setPointSize(12);
     fTime->setFont(big);
     fDate->setFont(big);
+    // The time changes every second: at a fixed size of its own, only the label is repainted (a label
+    // that may change its size has the whole window laid out and repainted with it).
+    const QFontMetrics metrics(big);
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    fTime->setText(QStringLiteral("00:00:00"));
+    fTime->setFixedSize(6 * digit + 2 * metrics.horizontalAdvance(QLatin1Char(':')) + 2, fTime->sizeHint().height());
     auto* now = new QHBoxLayout;
     now->addWidget(fTime);
     now->addSpacing(12);
