@@ -43,6 +43,7 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     backup->setObjectName(QStringLiteral("lblBackup"));
     backup->setWordWrap(true);
     backup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    backup->setMinimumWidth(600); // the layout keeps the dialog at least as wide as its labels
     layout->addWidget(backup);
 
     auto* changes = new QLabel(ToQString(pQuestion.Changes), this);
@@ -50,7 +51,7 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     changes->setWordWrap(true);
     layout->addWidget(changes);
 
-    fShowList = new QPushButton(QStringLiteral("&Show the Changes"), this);
+    fShowList = new QPushButton(QStringLiteral("Show the &Changes"), this);
     fShowList->setObjectName(QStringLiteral("btnShowChanges"));
     fShowList->setCheckable(true);
     fShowList->setAutoDefault(false);
@@ -62,7 +63,7 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     layout->addWidget(fList, 1);
     connect(fShowList, &QPushButton::toggled, this, [this](bool pShown) {
         fList->setVisible(pShown);
-        fShowList->setText(pShown ? QStringLiteral("Hide the &Changes") : QStringLiteral("&Show the Changes"));
+        fShowList->setText(pShown ? QStringLiteral("Hide the &Changes") : QStringLiteral("Show the &Changes"));
         adjustSize();
     });
 
@@ -78,7 +79,6 @@ TfrmSaveChanges::TfrmSaveChanges(const TSaveQuestion& pQuestion, QWidget* pParen
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    setMinimumWidth(600);
 }
 
 } // namespace krn
