@@ -86,20 +86,40 @@ std::string TemporaryNameBeside(const std::filesystem::path& pTarget)
     return (pTarget.parent_path() / ("." + pTarget.filename().string() + suffix)).string();
 }
 
+// Checks that pFileName is no folder and creates the new file beside it that a write goes to: its name
+// in pTemp and, but on Windows, its open descriptor in pFd. Empty when it was made, else why not.
+std::string CreateTemporaryBeside(const std::string& pFileName, std::string& pTemp, int& pFd)
+{
+    const std::filesystem::path target(pFileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec))
+        return "Cannot write \"" + pFileName + "\": it is a folder";
+    pTemp = TemporaryNameBeside(target);
+    pFd = -1;
+#if defined(_WIN32)
+    if (!std::ofstream(pTemp, std::ios::binary | std::ios::trunc))
+        return "Cannot create a file in the folder of \"" + pFileName + "\"";
+#else
+    pFd = ::open(pTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (pFd < 0)
+        return SystemError("Cannot create a file in the folder of", pFileName, errno);
+#endif
+    return {};
+}
+
 } // namespace
 
 std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pBytes)
 {
     const std::filesystem::path target(pFileName);
     std::error_code ec;
-    if (std::filesystem::is_directory(target, ec))
-        return "Cannot write \"" + pFileName + "\": it is a folder";
-    const std::string temp = TemporaryNameBeside(target);
+    std::string temp;
+    [[maybe_unused]] int fd = -1;
+    if (std::string error = CreateTemporaryBeside(pFileName, temp, fd); !error.empty())
+        return error;
 #if defined(_WIN32)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "Cannot create a file in the folder of \"" + pFileName + "\"";
         out.write(pBytes.data(), static_cast<std::streamsize>(pBytes.size()));
         out.flush();
         if (!out) {
@@ -109,9 +129,6 @@ std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pB
         }
     }
 #else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return SystemError("Cannot create a file in the folder of", pFileName, errno);
     std::size_t written = 0;
     while (written < pBytes.size()) {
         const ssize_t n = ::write(fd, pBytes.data() + written, pBytes.size() - written);
@@ -145,25 +162,16 @@ std::string SigWriteFileAtomic(const std::string& pFileName, std::string_view pB
 
 std::string SigCheckWritable(const std::string& pFileName)
 {
-    const std::filesystem::path target(pFileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec))
-        return "Cannot write \"" + pFileName + "\": it is a folder";
-    const std::string temp = TemporaryNameBeside(target);
-#if defined(_WIN32)
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "Cannot create a file in the folder of \"" + pFileName + "\"";
-    }
-    std::filesystem::remove(temp, ec);
-#else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return SystemError("Cannot create a file in the folder of", pFileName, errno);
+    std::string temp;
+    [[maybe_unused]] int fd = -1;
+    std::string error = CreateTemporaryBeside(pFileName, temp, fd);
+    if (!error.empty())
+        return error;
+#if !defined(_WIN32)
     ::close(fd);
-    ::unlink(temp.c_str());
 #endif
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
     return {};
 }
 
