@@ -16,6 +16,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,10 +94,13 @@ int TextWidth(const QWidget* pWidget, const QString& pText)
     return pWidget->fontMetrics().horizontalAdvance(pText);
 }
 
-// The width of a drop-down list that shows pText whole.
+// The width of a closed drop-down list that shows pText whole, with the style's frame and arrow.
 int ListWidth(const QWidget* pWidget, const QString& pText)
 {
-    return TextWidth(pWidget, pText) + 34;
+    QStyleOptionComboBox option;
+    option.initFrom(pWidget);
+    const QSize text(TextWidth(pWidget, pText), pWidget->fontMetrics().height());
+    return pWidget->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, pWidget).width();
 }
 
 } // namespace
@@ -185,7 +190,9 @@ TCEPage::TCEPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pContex
 
     // A condition list is as wide as its longest entries; an AND condition leaves room beside it for
     // "AND" and the list of the first operand.
-    fConditionWidth = ListWidth(this, QStringLiteral("Zone has device in Alarm"));
+    fConditionWidth = 0;
+    for (int position = 0; position < kCEConditionCount; ++position)
+        fConditionWidth = std::max(fConditionWidth, ListWidth(this, ToQString(CEConditionText(position))));
     fNarrowConditionWidth =
         std::max(ListWidth(this, QStringLiteral("Zone AND")),
                  fConditionWidth - ListWidth(this, QStringLiteral("32")) - TextWidth(this, QStringLiteral("AND")) - 12);
@@ -285,7 +292,7 @@ void TCEPage::BuildCondition(int pRow, TWhich pWhich, int pFirstPart)
         c.List->setCurrentIndex(-1);
         c.List->setFixedWidth(fConditionWidth);
         // Dropped down, the list shows every entry whole, also while it is narrowed.
-        c.List->view()->setMinimumWidth(ListWidth(c.List, QStringLiteral("Any Dwelling AND Communal Area")));
+        c.List->view()->setMinimumWidth(fConditionWidth);
         cell->addWidget(c.List);
         c.Cell->hide();
         grid->addWidget(c.Cell, pRow, start ? cecStart : cecReset, Qt::AlignLeft);

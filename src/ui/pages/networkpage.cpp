@@ -121,9 +121,18 @@ TNetworkPage::TNetworkPage(TPageContext& pContext, QWidget* pParent) : TConfigPa
     fOwnName->setToolTip(QStringLiteral("The name of this panel (the panel number chosen in the tool bar)"));
     fOwnName->setMinimumWidth(fNames[1]->minimumWidth());
 
+    // The caption, so that the edit does not read as a stray box.
+    auto* ownCaption = new QLabel(QStringLiteral("This panel's name"), this);
+    ownCaption->setObjectName(QStringLiteral("lblPanelNameEdit"));
+    ownCaption->setBuddy(fOwnName);
+    auto* ownRow = new QHBoxLayout;
+    ownRow->addWidget(ownCaption);
+    ownRow->addWidget(fOwnName);
+    ownRow->addStretch(1);
+
     auto* column = new QVBoxLayout;
     column->addWidget(panel);
-    column->addWidget(fOwnName, 0, Qt::AlignLeft);
+    column->addLayout(ownRow);
     column->addStretch(1);
     auto* acceptColumn = new QVBoxLayout;
     acceptColumn->addWidget(acceptPanel);

@@ -62,18 +62,23 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
         if (!Filling())
             Context().SiteFile().SetDelayTimer(fDelayTime->Value());
     });
+    // The headings stand over their columns: "Output Set Triggered" over the sets, "Panel Relay
+    // Triggered" over the two relays (placed with the silenceable boxes).
     QFont bold = font();
     bold.setBold(true);
-    auto* setsTitle = new QLabel(QStringLiteral("Output Set Triggered"), this);
-    setsTitle->setFont(bold);
-    auto* relaysTitle = new QLabel(QStringLiteral("Panel Relay\nTriggered"), this);
-    relaysTitle->setFont(bold);
-    relaysTitle->setAlignment(Qt::AlignCenter);
+    fHeadingStrip = new QWidget(this);
+    fHeadingStrip->setObjectName(QStringLiteral("HeadingStrip"));
+    fSetsTitle = new QLabel(QStringLiteral("Output Set Triggered"), fHeadingStrip);
+    fSetsTitle->setObjectName(QStringLiteral("lblOutputSetTriggered"));
+    fSetsTitle->setFont(bold);
+    fRelaysTitle = new QLabel(QStringLiteral("Panel Relay\nTriggered"), fHeadingStrip);
+    fRelaysTitle->setObjectName(QStringLiteral("lblPanelRelayTriggered"));
+    fRelaysTitle->setFont(bold);
+    fRelaysTitle->setAlignment(Qt::AlignCenter);
+    fHeadingStrip->setFixedHeight(fRelaysTitle->sizeHint().height() + 2);
     auto* title = new QHBoxLayout;
-    title->addWidget(setsTitle);
-    title->addSpacing(24);
-    title->addWidget(relaysTitle);
-    title->addSpacing(24);
+    title->addWidget(fHeadingStrip);
+    title->addSpacing(12);
     title->addWidget(delayLabel);
     title->addWidget(fDelayTime);
     title->addWidget(new QLabel(QStringLiteral("mins"), this));
@@ -117,8 +122,10 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
     gridRow->addStretch(1);
     layout->addLayout(gridRow, 1);
 
+    fHeadingStrip->setMinimumWidth(fGrid->sizeHint().width());
     fGrid->installEventFilter(this);
     fSilenceStrip->installEventFilter(this);
+    fHeadingStrip->installEventFilter(this);
     connect(fGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceSilenceBoxes(); });
 }
 
@@ -154,9 +161,12 @@ QWidget* TSetPage::BuildToolBar()
 
 bool TSetPage::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if ((pWatched == fGrid || pWatched == fSilenceStrip) &&
-        (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Move))
+    if ((pWatched == fGrid || pWatched == fSilenceStrip || pWatched == fHeadingStrip) &&
+        (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Move)) {
+        if (pWatched == fGrid)
+            fHeadingStrip->setMinimumWidth(fGrid->width());
         PlaceSilenceBoxes();
+    }
     return TConfigPage::eventFilter(pWatched, pEvent);
 }
 
@@ -168,6 +178,16 @@ void TSetPage::PlaceSilenceBoxes()
         const QSize size = box->sizeHint();
         box->setGeometry(column.x() + (column.width() - size.width()) / 2, 1, size.width(), size.height());
     }
+    // The headings: the sets' from the first set column, the relays' centred over the two relays.
+    const QRect firstSet = fGrid->ColumnSpan(GridColumnOfSet(1), fHeadingStrip);
+    const QSize sets = fSetsTitle->sizeHint();
+    fSetsTitle->setGeometry(firstSet.x(), fHeadingStrip->height() - sets.height(), sets.width(), sets.height());
+    const QRect relay1 = fGrid->ColumnSpan(GridColumnOfSet(kRelay1Set), fHeadingStrip);
+    const QRect relay2 = fGrid->ColumnSpan(GridColumnOfSet(kRelay2Set), fHeadingStrip);
+    const int centre = (relay1.left() + relay2.left() + relay2.width()) / 2;
+    const QSize relays = fRelaysTitle->sizeHint();
+    const int left = std::min(centre - relays.width() / 2, fHeadingStrip->width() - relays.width());
+    fRelaysTitle->setGeometry(left, 0, relays.width(), relays.height());
 }
 
 bool TSetPage::PulsedSetsRefused() const

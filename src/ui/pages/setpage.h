@@ -7,6 +7,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QLabel;
 
 namespace krn {
 
@@ -55,7 +56,7 @@ private:
     // Pulsed output sets are refused on loops other than Hochiki and VANT.
     bool PulsedSetsRefused() const;
     QWidget* BuildToolBar();
-    // Puts each silenceable box above its column of the grid.
+    // Puts each silenceable box, and the two headings, above their columns of the grid.
     void PlaceSilenceBoxes();
 
     int FSetSelected = 0;
@@ -63,6 +64,9 @@ private:
     std::array<QAction*, 4> fTool{};
     TTimeSpinButton* fDelayTime;
     QWidget* fSilenceStrip;
+    QWidget* fHeadingStrip;
+    QLabel* fSetsTitle;
+    QLabel* fRelaysTitle;
     std::array<QCheckBox*, 19> fSilenceable{}; // 1 to 18
     TZoneMatrixGrid* fGrid = nullptr;
 };
