@@ -24,7 +24,9 @@
 #include "ui/dialogs/savechanges.h"
 #include "ui/dialogs/statuswindow.h"
 #include "ui/loop/deviceselectionframe.h"
+#include "ui/loop/frmloop.h"
 #include "ui/mainform.h"
+#include "ui/pages/looppage.h"
 #include "ui/pages/loopsummarypage.h"
 #include "ui/pages/zonepage.h"
 #include "ui/pagetable.h"
@@ -32,12 +34,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -174,6 +178,40 @@ bool SaveDeviceDialogs(TMainForm& pForm, const QString& pDir, std::ostream& pOut
     return ok;
 }
 
+// The loop page from the keyboard: the grid's current cell (address 23), and the drop-down of the first
+// palette button opened with F4.
+bool SaveKeyboardPictures(TMainForm& pForm, const QString& pDir, std::ostream& pOut, std::ostream& pErr)
+{
+    pForm.SetActivePageIndex(kPageLoop1);
+    pForm.activateWindow();
+    Settle();
+    TfrmLoop& view = *pForm.LoopPage(1)->LoopView();
+    view.dwgLoop()->setFocus(Qt::TabFocusReason);
+    view.SetCurrentCell(23);
+    view.PointAt(23);
+    bool ok = Save(pForm, QDir(pDir).filePath(QStringLiteral("01-tabLoop1-current-cell.png")), pOut, pErr);
+
+    QToolButton& button = *view.Device_Selection_Frame1()->ToolButton(1);
+    button.setFocus(Qt::TabFocusReason);
+    Settle();
+    bool opened = false;
+    QTimer::singleShot(0, &pForm, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = true;
+            const QString file = QStringLiteral("menu-%1-F4.png").arg(menu->objectName());
+            ok = Save(*menu, QDir(pDir).filePath(file), pOut, pErr) && ok;
+            menu->close();
+        }
+    });
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(&button, &f4);
+    if (!opened) {
+        pErr << "krntools gui: the palette's drop-down did not open with F4\n";
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& pOut, std::ostream& pErr)
@@ -196,6 +234,7 @@ int RenderScreenshots(TMainForm& pForm, const std::string& pDir, std::ostream& p
                                  .arg(QString::fromLatin1(info.ObjectName));
         ok = Save(pForm, QDir(dir).filePath(name), pOut, pErr) && ok;
     }
+    ok = SaveKeyboardPictures(pForm, dir, pOut, pErr) && ok;
     pForm.SetActivePageIndex(kPageSiteConfig);
 
     TAboutBox& about = pForm.AboutBox();

@@ -532,6 +532,22 @@ void TMainForm::BuildMenus()
         fAbout->SetVersionText(QString::fromLatin1(TAboutBox::kVersionText));
         fAbout->exec();
     });
+
+    // The next and the previous page from anywhere in the window, not only from inside the pages.
+    for (const bool next : {true, false}) {
+        auto* step = new QAction(next ? QStringLiteral("Next Page") : QStringLiteral("Previous Page"), this);
+        step->setObjectName(next ? QStringLiteral("NextPage") : QStringLiteral("PreviousPage"));
+        step->setShortcuts(
+            next ? QList<QKeySequence>{QKeySequence::NextChild, QKeySequence(Qt::CTRL | Qt::Key_PageDown)}
+                 : QList<QKeySequence>{QKeySequence::PreviousChild, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                       QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+        step->setShortcutContext(Qt::WindowShortcut);
+        addAction(step);
+        connect(step, &QAction::triggered, this, [this, next] {
+            const int count = fConfigPages->count();
+            fConfigPages->setCurrentIndex((fConfigPages->currentIndex() + (next ? 1 : count - 1)) % count);
+        });
+    }
 }
 
 // ---- start-up ------------------------------------------------------------------------------------

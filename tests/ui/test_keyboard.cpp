@@ -11,10 +11,13 @@
 #include "ui/pages/zonematrixgrid.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -49,6 +52,33 @@ protected:
         EXPECT_TRUE(seen) << "no menu opened";
     }
 };
+
+// ---- the pages ---------------------------------------------------------------------------------------
+
+TEST_F(Keyboard, CtrlTabAndCtrlPageDownChangeThePageFromAnywhereInTheWindow)
+{
+    StartWith(TSystemType::stApolloLoop);
+    ASSERT_TRUE(Activate());
+    auto* open = Find<QToolButton>("btnOpen"); // the focus outside the pages
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focus(), open);
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Page;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, kPageCEConfig},
+                 {Qt::Key_PageDown, Qt::ControlModifier, kPageNetworkConfig},
+                 {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, kPageCEConfig},
+                 {Qt::Key_PageUp, Qt::ControlModifier, kPageSiteConfig}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.Key, step.Modifiers);
+        EXPECT_EQ(Form->ActivePageIndex(), step.Page) << step.Key;
+    }
+    // The pages without a tab are passed over: from Comments the next page is the first.
+    Form->SetActivePageIndex(kPageComments);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Form->ActivePageIndex(), kPageLoopSummary);
+}
 
 // ---- the loop grid ---------------------------------------------------------------------------------
 
@@ -291,6 +321,51 @@ TEST_F(Keyboard, TheNameFieldIsReplacedByTypingAndACutNameIsSaid)
     EXPECT_EQ(seen[0], "Lobby M");
     EXPECT_EQ(seen[1], "North stair, ground floo");
     EXPECT_EQ(Device(9).Name(), "North stair, ground floo");
+}
+
+// ---- captions and headings -------------------------------------------------------------------------
+
+TEST_F(Keyboard, CaptionsAndHeadingsStandWhereTheyBelong)
+{
+    StartWith(TSystemType::stApolloLoop);
+
+    // The network page's own panel name has its caption.
+    Form->SetActivePageIndex(kPageNetworkConfig);
+    QApplication::processEvents();
+    auto* ownName = Find<QLineEdit>("PanelNameEdit");
+    auto* caption = Find<QLabel>("lblPanelNameEdit");
+    EXPECT_EQ(caption->buddy(), ownName);
+    EXPECT_TRUE(caption->isVisible());
+
+    // A closed condition list shows its longest entry whole.
+    Form->SetActivePageIndex(kPageCEConfig);
+    QApplication::processEvents();
+    auto* condition = Find<QComboBox>("Loop21");
+    auto* action = Find<QComboBox>("Loop11");
+    action->setCurrentIndex(6); // "Silence Panel": the condition list comes at once
+    QString longest;
+    for (int i = 0; i < condition->count(); ++i)
+        if (condition->itemText(i).size() > longest.size())
+            longest = condition->itemText(i);
+    EXPECT_EQ(longest, "Any Dwelling AND Communal Area");
+    condition->setCurrentIndex(condition->findText(longest));
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(condition);
+    const QRect field =
+        condition->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, condition);
+    EXPECT_GE(field.width(), condition->fontMetrics().horizontalAdvance(longest));
+
+    // "Panel Relay Triggered" stands over the two relay columns.
+    Form->SetActivePageIndex(kPageSetConfig);
+    QApplication::processEvents();
+    auto* relays = Find<QLabel>("lblPanelRelayTriggered");
+    TZoneMatrixGrid* grid = Form->SetPage()->Grid();
+    const QRect relay1 = grid->ColumnSpan(21, Form.get());
+    const QRect relay2 = grid->ColumnSpan(22, Form.get());
+    const int centre = relays->mapTo(Form.get(), relays->rect().center()).x();
+    EXPECT_GE(centre, relay1.left());
+    EXPECT_LE(centre, relay2.left() + relay2.width());
 }
 
 // ---- the accessibility tree ------------------------------------------------------------------------

@@ -253,6 +253,16 @@ private:
     TfrmLoop& fFrame;
 };
 
+// The grid's scroll area. The grid keeps its current cell in view itself: Tab out of it leaves the
+// view where it is (a scroll area would scroll to show the whole grid, which it cannot).
+class TLoopScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool pNext) override { return QWidget::focusNextPrevChild(pNext); }
+};
+
 } // namespace
 
 TfrmLoop::TfrmLoop(TPageContext& pContext, QWidget* pParent) : QWidget(pParent), fContext(pContext)
@@ -277,7 +287,7 @@ TfrmLoop::TfrmLoop(TPageContext& pContext, QWidget* pParent) : QWidget(pParent),
 
     fToolFrame = new TDevice_Selection_Frame(fContext, this);
     fGrid = new TLoopGrid(*this, nullptr);
-    fScroll = new QScrollArea(this);
+    fScroll = new TLoopScroll(this);
     fScroll->setObjectName(QStringLiteral("scrLoop"));
     fScroll->setFocusPolicy(Qt::NoFocus); // the grid takes the focus and keeps its current cell in view
     fScroll->setWidget(fGrid);
