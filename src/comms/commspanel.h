@@ -46,6 +46,13 @@ public:
     const std::string& LastErrorText() const { return fComPort1->LastErrorText(); }
     bool EnableTimeOut() const { return fComPort1->EnableTimeout(); }
     void SetEnableTimeOut(bool Value) { fComPort1->SetEnableTimeout(Value); }
+    // The port held: nothing is read, timed or ticked (TSigComPort::SetHeld).
+    bool Held() const { return fComPort1->Held(); }
+    void SetHeld(bool Value) { fComPort1->SetHeld(Value); }
+    // The object whose handlers the link's events are now (a transfer control, which names itself when
+    // it installs them): a former owner leaves the events alone when it goes.
+    const void* EventsOwner() const { return fEventsOwner; }
+    void SetEventsOwner(const void* Owner) { fEventsOwner = Owner; }
 
     // Settings passed through to the port.
     bool AutoAppendCR() const { return fComPort1->AutoAppendCR(); }
@@ -130,6 +137,7 @@ protected:
     std::uint16_t fTickInterval = 100;
     std::uint16_t fTickValue = 0;
     bool fCharMode = false;
+    const void* fEventsOwner = nullptr;
     TNotifyEvent fOnTick;
     TNotifyEvent fOnCR;
     TNotifyEvent fOnAck;

@@ -361,18 +361,22 @@ std::string NameAt(const std::vector<std::string>& Names, int i)
 
 } // namespace
 
+void ApplyNameIndexes(TZYLLoop& Loop, const std::vector<std::string>& Names)
+{
+    const int slots = Loop.NoLoopDevices();
+    for (int i = 1; i <= slots; ++i) {
+        TDeviceType* device = Loop.GetDevice(i);
+        device->SetName(NameAt(Names, device->GetSharedData(2)));
+        const bool sub = Loop.Has_SubAddresses(i);
+        for (int k = 1; k <= kSubNameCount; ++k)
+            device->SetSubName(k, sub ? NameAt(Names, device->GetSharedData(2 * k + 2)) : kNoNameAllocated);
+    }
+}
+
 void ApplyNameIndexes(TZYLLoop& Loop1, TZYLLoop& Loop2, const std::vector<std::string>& Names)
 {
-    for (TZYLLoop* loop : {&Loop1, &Loop2}) {
-        const int slots = loop->NoLoopDevices();
-        for (int i = 1; i <= slots; ++i) {
-            TDeviceType* device = loop->GetDevice(i);
-            device->SetName(NameAt(Names, device->GetSharedData(2)));
-            const bool sub = loop->Has_SubAddresses(i);
-            for (int k = 1; k <= kSubNameCount; ++k)
-                device->SetSubName(k, sub ? NameAt(Names, device->GetSharedData(2 * k + 2)) : kNoNameAllocated);
-        }
-    }
+    ApplyNameIndexes(Loop1, Names);
+    ApplyNameIndexes(Loop2, Names);
 }
 
 } // namespace krn

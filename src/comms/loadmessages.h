@@ -122,8 +122,9 @@ TTextReply DecodeTextReply(const TReply& Reply);
 
 // After the device names have been loaded: each device's name becomes the list entry at its SharedData
 // element 2 and, for devices with sub-addresses, its sub-names 1 to 3 the entries at elements 4, 6 and 8
-// ("No name allocated" for devices without sub-addresses), for the slots in use on both loops. An index
-// the list does not hold gives "No name allocated".
+// ("No name allocated" for devices without sub-addresses), for the slots in use on the loop (or on both
+// loops). An index the list does not hold gives "No name allocated".
+void ApplyNameIndexes(TZYLLoop& Loop, const std::vector<std::string>& Names);
 void ApplyNameIndexes(TZYLLoop& Loop1, TZYLLoop& Loop2, const std::vector<std::string>& Names);
 
 } // namespace krn

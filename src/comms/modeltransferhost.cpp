@@ -104,9 +104,12 @@ std::string TModelTransferHost::DeviceName(int i) const
     return i >= 0 && i < DeviceNameCount() ? fDeviceNames[static_cast<std::size_t>(i)] : std::string();
 }
 
-void TModelTransferHost::ApplyNameIndexes()
+void TModelTransferHost::ApplyNameIndexes(bool Loop1, bool Loop2)
 {
-    krn::ApplyNameIndexes(*fSite.ZYLLoop1(), *fSite.ZYLLoop2(), fDeviceNames);
+    if (Loop1)
+        krn::ApplyNameIndexes(*fSite.ZYLLoop1(), fDeviceNames);
+    if (Loop2)
+        krn::ApplyNameIndexes(*fSite.ZYLLoop2(), fDeviceNames);
 }
 
 // ---- editor values --------------------------------------------------------------------------------

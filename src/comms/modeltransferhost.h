@@ -89,6 +89,8 @@ public:
     void ShowMessage(TMessageKind Kind, const std::string& Text) override;
     bool AskYesNo(TMessageKind Kind, const std::string& Text) override;
     TAbortRetry AskAbortRetry(const std::string& Text) override;
+    // A load goes ahead: the model has nobody to ask.
+    bool ConfirmLoad() override { return true; }
     void Beep() override { ++fBeeps; }
 
     int ActivePageIndex() const override { return fActivePage; }
@@ -105,7 +107,7 @@ public:
     std::string DeviceName(int i) const override;
     void ClearDeviceNames() override { fDeviceNames.clear(); }
     void AddDeviceName(const std::string& Name) override { fDeviceNames.push_back(Name); }
-    void ApplyNameIndexes() override;
+    void ApplyNameIndexes(bool Loop1, bool Loop2) override;
 
     std::string AccessLevel2Text() const override;
     void SetAccessLevel2Text(const std::string& Text) override;

@@ -36,6 +36,15 @@ void TPanelComms::ClearASCIIBuffer()
     fText.clear();
 }
 
+void TPanelComms::SetIsASCIIOnly(bool Value)
+{
+    if (Value && !FIsASCIIOnly) {
+        ClearASCIIBuffer();
+        fRestartText = fReceiving;
+    }
+    FIsASCIIOnly = Value;
+}
+
 // ---- sending --------------------------------------------------------------------------------------
 
 void TPanelComms::WaitFiftyMs()
@@ -182,12 +191,18 @@ void TPanelComms::PortLineLost()
 void TPanelComms::ReceiveData(const char* DataPtr, std::size_t DataSize)
 {
     RaiseEvent(fOnReceiveDataEvent, DataPtr, DataSize);
+    fReceiving = true;
     for (std::size_t i = 0; i < DataSize; ++i) {
         const char c = DataPtr[i];
         if (!FIsASCIIOnly)
             AssemblePacket(c);
         TextSide(c);
+        if (fRestartText) {
+            fRestartText = false;
+            ClearASCIIBuffer();
+        }
     }
+    fReceiving = false;
 }
 
 void TPanelComms::AssemblePacket(char c)

@@ -89,7 +89,9 @@ public:
     bool Cancel() const { return FCancel; }
     void SetCancel(bool Value) { FCancel = Value; }
     bool IsASCIIOnly() const { return FIsASCIIOnly; }
-    void SetIsASCIIOnly(bool Value) { FIsASCIIOnly = Value; }
+    // Entering plain-text mode starts the text side afresh (what it held were bytes of reply packets):
+    // at once, or, when a handler of a received byte switches, after that byte.
+    void SetIsASCIIOnly(bool Value);
     // The packet being assembled (at most 258 bytes) and its length byte.
     const std::string& RxBuffer() const { return FRxBuffer; }
     void SetRxBuffer(const std::string& Value) { FRxBuffer = Value; }
@@ -144,6 +146,8 @@ protected:
     std::string FRxBuffer;
     std::int32_t FDataLength = 0;
     bool FIsASCIIOnly = false;
+    bool fReceiving = false;   // a chunk is being handed on
+    bool fRestartText = false; // the text side starts afresh after the byte being handed on
     bool FCancel = false;
     std::string fBuffer;
     std::string fText;

@@ -400,9 +400,18 @@ void TSigComPort::AppendReceived(char c)
         fBuffer.erase(0, fBuffer.size() - kMaxReceivedText / 2);
 }
 
+void TSigComPort::SetHeld(bool Value)
+{
+    if (Value == fHeld)
+        return;
+    fHeld = Value;
+    if (!fHeld)
+        fTimeoutRefMs = fClock->NowMs();
+}
+
 void TSigComPort::Poll()
 {
-    if (!fConnected || fPolling)
+    if (!fConnected || fPolling || fHeld)
         return;
     TPollGuard guard(fPolling);
 

@@ -161,8 +161,13 @@ public:
     void ToggleDTR(bool onOff);
     void ToggleRTS(bool onOff);
 
-    // One poll of the line (see the class comment). Does nothing while closed.
+    // One poll of the line (see the class comment). Does nothing while closed or held.
     void Poll();
+    // While held (a question about the transfer is open), polls do nothing: received bytes wait in the
+    // line's queue, no input time-out counts and no tick is raised. Released, the input time-out counts
+    // on from that moment, as if the held time had not passed.
+    bool Held() const { return fHeld; }
+    void SetHeld(bool Value);
 
     // Views.
     bool IsOK() const { return fStatus == 0; }
@@ -219,6 +224,7 @@ private:
     std::uint64_t fTimeoutRefMs = 0; // the moment the input time-out last counted from
     int fStatus = 0;
     bool fPolling = false;
+    bool fHeld = false;
     bool fWriteFailed = false; // a send found the line lost; the next poll reports it
     std::string fLastErrorText;
 

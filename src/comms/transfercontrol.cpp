@@ -143,6 +143,7 @@ TTransferControl::TTransferControl(TKRNPanelComms& Link, TTransferHost& Host) : 
 
 void TTransferControl::AttachToLink()
 {
+    fLink.SetEventsOwner(this);
     fLink.SetOnTick([this] { PanelCommsTick(); });
     fLink.SetOnHandshakeReceived([this] { PanelCommsHandshakeReceived(); });
     fLink.SetOnPacketReceived([this](char c, const std::string& p) { PanelCommsPacketReceived(c, p); });
@@ -157,6 +158,14 @@ void TTransferControl::AttachToLink()
 
 TTransferControl::~TTransferControl()
 {
+    DetachFromLink();
+}
+
+void TTransferControl::DetachFromLink()
+{
+    if (fLink.EventsOwner() != this)
+        return; // another control's handlers are installed: they stay
+    fLink.SetEventsOwner(nullptr);
     fLink.SetOnTick(nullptr);
     fLink.SetOnHandshakeReceived(nullptr);
     fLink.SetOnPacketReceived(nullptr);
@@ -175,8 +184,17 @@ TTransferControl::~TTransferControl()
 // error that escapes an event); when the handler sent nothing, the running transfer would only wait
 // for a time-out that re-sends a record it has already had answered, so it ends there. A transfer that
 // had already come to its end when the error was raised (a refresh at its end) counts as failed.
+TTransferControl::TCallScope::~TCallScope()
+{
+    // The last of the control's functions is being left: nothing of it runs after the end event, whose
+    // handler may destroy the control.
+    if (--fControl.fCallDepth == 0)
+        fControl.RaisePendingEnd();
+}
+
 template <class F> void TTransferControl::Guarded(F&& Body)
 {
+    const TCallScope scope(*this);
     const std::uint64_t sent = fSendCount;
     try {
         Body();
@@ -197,10 +215,34 @@ void TTransferControl::Finish(TTransferOutcome Outcome)
     if (!fRunning)
         return;
     fRunning = false;
-    if (fOnTransferEnd) {
-        auto event = fOnTransferEnd;
-        event(Outcome);
-    }
+    // The event log page's live output comes back once the transfer has ended.
+    if (fHost.ActivePageIndex() == kPageViewEventLog)
+        fLink.SetIsASCIIOnly(true);
+    fPendingEnd = Outcome;
+    if (fCallDepth == 0)
+        RaisePendingEnd();
+}
+
+void TTransferControl::RaisePendingEnd()
+{
+    if (!fPendingEnd)
+        return;
+    const TTransferOutcome outcome = *fPendingEnd;
+    fPendingEnd.reset();
+    // From a copy, and nothing of the control is touched afterwards: the handler may destroy it.
+    const auto event = fOnTransferEnd;
+    if (event)
+        event(outcome);
+}
+
+bool TTransferControl::ConfirmLoad()
+{
+    return fHost.ConfirmLoad();
+}
+
+void TTransferControl::BeginUserTransfer()
+{
+    fLoadedLoops = 0;
 }
 
 void TTransferControl::Stop(TTransferOutcome Outcome)
@@ -387,6 +429,7 @@ std::string TTransferControl::ZoneText(const std::string& Prefix, int i) const
 
 void TTransferControl::StartSection(TDataType Step, bool LoadLoopType, bool SaveLoopType, bool CheckNVM)
 {
+    BeginUserTransfer();
     FLoadAll = false;
     FSaveAll = false;
     FLoadLoopType = LoadLoopType;
@@ -400,8 +443,9 @@ void TTransferControl::StartSection(TDataType Step, bool LoadLoopType, bool Save
 void TTransferControl::btnLoadAllFromPanelClick()
 {
     Guarded([&] {
-        if (!FCodeOK)
+        if (!FCodeOK || !ConfirmLoad())
             return;
+        BeginUserTransfer();
         FLoadAll = true;
         FSaveAll = false;
         FLoadLoopType = true;
@@ -428,6 +472,7 @@ void TTransferControl::SaveAllToPanel()
             return;
         if (!FCodeOK)
             return;
+        BeginUserTransfer();
         FSaveAll = true;
         FLoadAll = false;
         FLoadLoopType = true;
@@ -525,42 +570,66 @@ void TTransferControl::SaveToPanel(int PageIndex)
 
 void TTransferControl::btnLoadLoop1Click()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadLoop1, true, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadLoop1, true, false, false);
+    });
 }
 
 void TTransferControl::btnLoadLoop2Click()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadLoop2, true, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadLoop2, true, false, false);
+    });
 }
 
 void TTransferControl::btnLoadZoneConfigClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadZoneList, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadZoneList, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadGroupConfigClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadGroupList, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadGroupList, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadSetConfigClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadSetList, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadSetList, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadSiteConfigClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadSite, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadSite, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadNetworkConfigClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadRepeaterList, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadRepeaterList, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadCE_DataClick()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadCE_Event, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadCE_Event, false, false, false);
+    });
 }
 
 void TTransferControl::btnLoadEventHistoryClick()
@@ -627,7 +696,10 @@ void TTransferControl::WriteStringsClick()
 
 void TTransferControl::LoadDeviceNames()
 {
-    Guarded([&] { StartSection(TDataType::dtLoadPName, false, false, false); });
+    Guarded([&] {
+        if (ConfirmLoad())
+            StartSection(TDataType::dtLoadPName, false, false, false);
+    });
 }
 
 void TTransferControl::SaveDeviceNames()
@@ -646,8 +718,27 @@ bool TTransferControl::DelayCheck()
 void TTransferControl::CancelClick()
 {
     Guarded([&] {
-        if (!fHost.AskYesNo(TMessageKind::mkConfirmation, kCancelQuestion))
-            return;
+        if (fCancelAsked)
+            return; // the question is open already
+        // The transfer pauses while the question is open: nothing is read, so no reply is decoded and no
+        // record sent, and no silence is timed, so nothing is re-sent.
+        const bool wasRunning = fRunning;
+        fCancelAsked = true;
+        fLink.SetHeld(true);
+        bool yes = false;
+        try {
+            yes = fHost.AskYesNo(TMessageKind::mkConfirmation, kCancelQuestion);
+        } catch (...) {
+            fCancelAsked = false;
+            fLink.SetHeld(false);
+            throw;
+        }
+        fCancelAsked = false;
+        fLink.SetHeld(false);
+        if (wasRunning && !fRunning)
+            return; // it ended while the question was open (the line was lost): nothing left to cancel
+        if (!yes)
+            return; // it goes on where it stood
         fLink.SetCancel(true);
         FDataType = TDataType::dtNone;
         HideStatus();
@@ -705,6 +796,8 @@ void TTransferControl::LeavePlainTextMode()
 void TTransferControl::StartTransfer()
 {
     fRunning = true;
+    // Started on the event log page too: packets are read again while the transfer runs.
+    fLink.SetIsASCIIOnly(false);
     fExpectPacket = false;
     fAnsweredThisPoll = false;
     fPanelAnswered = false;
@@ -1004,7 +1097,8 @@ void TTransferControl::PanelCommsTick()
 {
     fAnsweredThisPoll = false;
     Guarded([&] {
-        if (fLink.Cancel() || fHost.ActivePageIndex() == kPageViewEventLog || !fLink.IsOpen())
+        // The event log page's live contact needs no tick; a transfer runs on every page.
+        if (fLink.Cancel() || (!fRunning && fHost.ActivePageIndex() == kPageViewEventLog) || !fLink.IsOpen())
             return;
         if (fLink.CommsFault()) {
             fLink.CloseComms();
@@ -1383,6 +1477,7 @@ void TTransferControl::PointReceived(const TReply& Reply)
 
 void TTransferControl::LoopLoaded(int LoopNumber)
 {
+    fLoadedLoops |= LoopNumber == 2 ? 2U : 1U;
     if (FLoadAll && LoopNumber == 1 && Site().NoOfLoops() >= 2)
         FDataType = TDataType::dtLoadLoop2;
     else
@@ -1413,9 +1508,13 @@ void TTransferControl::NameReceived(const TReply& Reply)
 
 void TTransferControl::NamesLoaded()
 {
-    fHost.ApplyNameIndexes();
+    // The names go to the devices of the loops this transfer loaded (both, for a names load alone): the
+    // other loop's devices hold indexes into the document's list, not the panel's.
+    const bool all = fLoadedLoops == 0;
+    fHost.ApplyNameIndexes(all || (fLoadedLoops & 1U) != 0, all || (fLoadedLoops & 2U) != 0);
     fHost.RefreshActivePage();
-    if (FLoadAll || fHost.ActivePageIndex() == kPageLoopSummary) {
+    // A loop load ends with its names, wherever it was started: the zones are not the loop's.
+    if (FLoadAll) {
         FDataType = TDataType::dtLoadZoneList;
         BeginDataType();
         return;

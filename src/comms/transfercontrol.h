@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,21 @@ std::string TransferDoneText(TDataType Step, bool All, TTransferOutcome Outcome,
 //    communicate with KRN". A handshake that goes unanswered too is a silent line: the record's
 //    attempts go on as before;
 //  - the status window's progress bar runs once over the whole transfer, however many sections it
-//    chains (TTransferProgress); while contact is made it stands at 0.
+//    chains (TTransferProgress); while contact is made it stands at 0;
+//  - while the cancel question is open the transfer pauses: the link is held, so nothing is read, sent,
+//    re-sent or timed out; No goes on from where it stood (a reply that came meanwhile is read then),
+//    Yes ends it. A second Cancel while the question is open asks nothing;
+//  - a load over unsaved changes asks first (TTransferHost::ConfirmLoad);
+//  - a loop load brings the loop's devices and their names, and nothing else: the names the panel holds
+//    are given to the devices of the loops loaded only, and a loop load started on the loop summary does
+//    not go on with the zones;
+//  - a transfer started while the event log page is shown runs as on any other page: the link leaves
+//    plain-text mode for it and returns to it at the end.
+//
+// Lifetime: the control is used from inside its own functions by questions and message boxes that run
+// events (a nested event loop), so its owner must not destroy it while one of its functions is on the
+// stack (InUse). The end of a transfer is raised when control has left the last of them: a transfer that
+// ends while a question of its own is open ends after the question has been answered.
 class TTransferControl {
 public:
     static constexpr int kMaxRetries = 10;
@@ -100,8 +115,14 @@ public:
 
     TKRNPanelComms& Link() { return fLink; }
     // Installs the control as the link's handler again (the constructor does it), after another control
-    // on the same link has been used and destroyed.
+    // on the same link has been used.
     void AttachToLink();
+    // Removes the control's handlers from the link, when they are still the link's (the destructor does
+    // it too).
+    void DetachFromLink();
+    // One of the control's functions is running (further down the stack, under a question or a message
+    // box): the control must not be destroyed now.
+    bool InUse() const { return fCallDepth > 0; }
     TTransferHost& Host() { return fHost; }
 
     // ---- transfer state ------------------------------------------------------------------------------
@@ -132,7 +153,8 @@ public:
     int ContactTries() const;
     // What the last transfer started by the user did, on which port and in how long (TransferDoneText).
     std::string DoneText(TTransferOutcome Outcome) const;
-    // Raised once when a started transfer ends: completed, failed (after its message) or cancelled.
+    // Raised once when a started transfer ends: completed, failed (after its message) or cancelled. It is
+    // raised once no function of the control is running any more (see Lifetime above).
     void SetOnTransferEnd(std::function<void(TTransferOutcome)> Event) { fOnTransferEnd = std::move(Event); }
     // Raised with the request outstanding and its reply packet for every reply the transfer takes
     // (before it is decoded): what a load receives, record by record (panelimage.h).
@@ -189,8 +211,10 @@ public:
     // is none.
     bool DelayCheck();
 
-    // The status window's Cancel: asks " Are you sure that you want to cancel the current operation?";
-    // Yes cancels the transfer and shows "The current function has been aborted by the user.".
+    // The status window's Cancel: asks " Are you sure that you want to cancel the current operation?",
+    // with the transfer paused meanwhile; Yes cancels the transfer and shows "The current function has
+    // been aborted by the user.", No lets it go on. Nothing more happens when the transfer ended while
+    // the question was open, or when the question is open already.
     void CancelClick();
 
     // "Select Serial &Port": the port dialog; the chosen port is used and stored, and the port is
@@ -225,10 +249,27 @@ public:
     void PanelCommsLineLost();
 
 private:
+    // Held by every entry point for as long as it runs; the last to leave raises a pending end.
+    class TCallScope {
+    public:
+        explicit TCallScope(TTransferControl& Control) : fControl(Control) { ++fControl.fCallDepth; }
+        ~TCallScope();
+        TCallScope(const TCallScope&) = delete;
+        TCallScope& operator=(const TCallScope&) = delete;
+
+    private:
+        TTransferControl& fControl;
+    };
+
     TSiteFile& Site() { return fHost.SiteFile(); }
 
     template <class F> void Guarded(F&& Body);
     void Finish(TTransferOutcome Outcome);
+    void RaisePendingEnd();
+    // A load into the document: asks first over unsaved changes (false: the user declined).
+    bool ConfirmLoad();
+    // A new transfer of the user's: what it has loaded is still nothing.
+    void BeginUserTransfer();
     void StartSection(TDataType Step, bool LoadLoopType, bool SaveLoopType, bool CheckNVM);
     void EndLoad();
     void EndSave();
@@ -328,6 +369,11 @@ private:
     int fProbesAnswered = 0;
     std::function<void(TTransferOutcome)> fOnTransferEnd;
     std::function<void(const std::string&, const std::string&)> fOnReply;
+    int fCallDepth = 0;
+    std::optional<TTransferOutcome> fPendingEnd;
+    bool fCancelAsked = false; // the cancel question is open
+    // The loops whose devices the transfer has loaded (bit 0: loop 1, bit 1: loop 2).
+    unsigned fLoadedLoops = 0;
 };
 
 } // namespace krn

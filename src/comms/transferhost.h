@@ -54,6 +54,9 @@ public:
     virtual bool AskYesNo(TMessageKind Kind, const std::string& Text) = 0;
     // A warning with Abort and Retry buttons.
     virtual TAbortRetry AskAbortRetry(const std::string& Text) = 0;
+    // Before a load into the document: true when it may go ahead (the main window asks while the
+    // document has unsaved changes).
+    virtual bool ConfirmLoad() = 0;
     virtual void Beep() = 0;
 
     // ---- the main window -----------------------------------------------------------------------------
@@ -79,9 +82,9 @@ public:
     virtual std::string DeviceName(int i) const = 0;
     virtual void ClearDeviceNames() = 0;
     virtual void AddDeviceName(const std::string& Name) = 0;
-    // After a names load: every device takes its name (and its sub-names) from the list by the indexes
-    // it holds (loadmessages.h ApplyNameIndexes).
-    virtual void ApplyNameIndexes() = 0;
+    // After a names load: every device of the loops given takes its name (and its sub-names) from the
+    // list by the indexes it holds (loadmessages.h ApplyNameIndexes).
+    virtual void ApplyNameIndexes(bool Loop1, bool Loop2) = 0;
 
     // ---- editor values the save records read, and the fields the load replies fill ------------------
 

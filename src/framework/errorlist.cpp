@@ -55,6 +55,13 @@ int& tErrorList::CounterOf(tErrorSeverity s)
 void tErrorList::Add(tErrorSeverity pSeverity, int pLine, int pPos, const std::string& pText,
                      const TSigBaseProperty* pObject)
 {
+    // A problem met by every level of a nested read (the end of a file cut short) is listed once.
+    if (!fItems.empty()) {
+        const tError& last = *fItems.back();
+        if (last.fSeverity == pSeverity && last.fErrorLine == pLine && last.fErrorPos == pPos &&
+            last.fErrorText == pText && last.fErrorObject == pObject)
+            return;
+    }
     auto e = std::make_unique<tError>();
     e->fErrorLine = pLine;
     e->fErrorPos = pPos;

@@ -128,7 +128,7 @@ void TMemoProperty::Save(TSigLines& pSaveFile, bool pShortFormat, int pIndent)
     for (const auto& line : fStrings)
         pSaveFile.push_back(SigOneLine(indent + "// " + line));
     pSaveFile.push_back(SigIndent(pIndent) + TerminationString());
-    SetIsDirty(false);
+    MarkWritten();
 }
 
 bool TMemoProperty::Load(const TSigLines& pFile, int& pLine, bool, bool pIsDirty, tErrorList* pErrors)

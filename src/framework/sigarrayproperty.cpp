@@ -115,7 +115,7 @@ void TSigArrayProperty::Save(TSigLines& pSaveFile, bool pShortFormat, int pInden
     pSaveFile.push_back(SigIndent(pIndent + 2) + "Max = " + IntToStr(Max()));
     SaveChildren(pSaveFile, pShortFormat, pIndent);
     pSaveFile.push_back(SigIndent(pIndent) + TerminationString());
-    SetIsDirty(false);
+    MarkWritten();
 }
 
 bool TSigArrayProperty::Load(const TSigLines& pFile, int& pLine, bool pAllowUndo, bool pIsDirty, tErrorList* pErrors)

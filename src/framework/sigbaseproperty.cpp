@@ -354,9 +354,17 @@ void TSigBaseProperty::OnCompleteRedo()
         fOwner->OnCompleteRedo();
 }
 
+thread_local int TSigBaseProperty::tCopyWriting = 0;
+
 void TSigBaseProperty::Save(TSigLines&, bool, int)
 {
-    SetIsDirty(false);
+    MarkWritten();
+}
+
+void TSigBaseProperty::MarkWritten()
+{
+    if (tCopyWriting == 0)
+        SetIsDirty(false);
 }
 
 bool TSigBaseProperty::Load(const TSigLines& pFile, int& pLine, bool, bool pIsDirty, tErrorList*)

@@ -135,7 +135,7 @@ public:
     // The text format.
     virtual std::string ClassType() const { return kClassType; }
     virtual std::string TerminationString() const { return "End " + ClassType(); }
-    // Writes this property's lines at pIndent blanks; clears the dirty flag.
+    // Writes this property's lines at pIndent blanks; clears the dirty flag (MarkWritten).
     virtual void Save(TSigLines& pSaveFile, bool pShortFormat, int pIndent);
     // Reads the body that belongs to this property, from pLine on (the line naming the property has
     // been read already). pErrors may be null.
@@ -177,8 +177,13 @@ protected:
     // A document takes the name its file header gives.
     void RenameTo(const std::string& pPropertyName) { fPropertyName = pPropertyName; }
     void SetOwnerFileDevLoading(int delta);
+    // The end of Save: the property is clean, except while a copy is written (TSigCopyWriting).
+    void MarkWritten();
 
 private:
+    friend class TSigCopyWriting;
+    static thread_local int tCopyWriting;
+
     static void Adopt(std::unique_ptr<TSigBaseProperty> pProperty);
     // An object array takes in a property that was built without owner.
     friend class tSigObjectArray;
@@ -239,6 +244,16 @@ template <class T, class... Args> T* NewProperty(Args&&... args)
 }
 
 // Builds a root property (a document) owned by the caller.
+// While one exists, writing a tree leaves every dirty mark as it is: a copy of a document (the recovery
+// copy, the copy a comparison loads into) is not a save of it.
+class TSigCopyWriting {
+public:
+    TSigCopyWriting() { ++TSigBaseProperty::tCopyWriting; }
+    ~TSigCopyWriting() { --TSigBaseProperty::tCopyWriting; }
+    TSigCopyWriting(const TSigCopyWriting&) = delete;
+    TSigCopyWriting& operator=(const TSigCopyWriting&) = delete;
+};
+
 template <class T, class... Args> std::unique_ptr<T> NewRoot(Args&&... args)
 {
     auto p = std::unique_ptr<T>(new T(std::forward<Args>(args)...));

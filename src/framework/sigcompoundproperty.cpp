@@ -292,7 +292,7 @@ void TSigCompoundProperty::Save(TSigLines& pSaveFile, bool pShortFormat, int pIn
     SaveOthers(pSaveFile, pIndent);
     SaveChildren(pSaveFile, pShortFormat, pIndent);
     pSaveFile.push_back(SigIndent(pIndent) + TerminationString());
-    SetIsDirty(false);
+    MarkWritten();
 }
 
 void TSigCompoundProperty::FinishOwnLine(const TSigLines& pFile, int pLine, bool pAllowUndo, bool pIsDirty)

@@ -76,23 +76,38 @@ bool TSigFileProperty::NewInternal()
 {
     if (!SaveIfDirty(fShortFormat))
         return false;
+    Renew();
+    return true;
+}
+
+void TSigFileProperty::Renew()
+{
     Clear();
     if (fOnNew)
         fOnNew(this);
     fFileName.clear();
     ClearUndoListWithRecord();
     SetIsDirty(false);
-    return true;
 }
 
 void TSigFileProperty::ReadDocument(bool& pOK, const std::string& pFileName)
 {
     pOK = false;
     ClearErrorList();
-    if (!NewInternal())
-        return;
-    TLoadingFromFileScope loading(this);
     const TSigLines lines = SigReadTextLines(pFileName).value_or(TSigLines());
+    // A file that cannot be read leaves the document as it was: it is tried on an empty document of the
+    // same kind first, whose problems are the ones reported.
+    if (std::unique_ptr<TSigFileProperty> trial = NewEmptyDocument()) {
+        if (!trial->LoadFromLines(lines)) {
+            const tErrorList& problems = trial->ErrorList();
+            for (int i = 0; i < problems.Count(); ++i)
+                fErrorList.Add(problems[i].fSeverity, problems[i].fErrorLine, problems[i].fErrorPos,
+                               problems[i].fErrorText, nullptr);
+            return;
+        }
+    }
+    Renew();
+    TLoadingFromFileScope loading(this);
     pOK = ReadLines(lines);
     if (pOK) {
         fFileName = pFileName;
@@ -104,40 +119,52 @@ void TSigFileProperty::ReadDocument(bool& pOK, const std::string& pFileName)
 
 bool TSigFileProperty::Load(const std::string& pFileName, int pIndex)
 {
+    ClearErrorList();
+    // The unsaved changes come first: Cancel there, or no file chosen, leaves the document as it is.
+    if (!SaveIfDirty(fShortFormat))
+        return false;
     bool ok = false;
     {
         TLoadingFromFileScope loading(this);
         if (fSigSaveDialog) {
             fSigSaveDialog->SetFilterIndex(pIndex);
-            ok = pFileName.empty() ? fSigSaveDialog->Load() : fSigSaveDialog->Load(pFileName);
+            std::string name = pFileName;
+            if (name.empty() && !fSigSaveDialog->ChooseFileToOpen(name))
+                return false;
+            ok = fSigSaveDialog->Load(name);
         } else {
             ReadDocument(ok, pFileName);
         }
     }
-    if (ok)
+    if (ok) {
         ClearUndoListWithRecord();
-    SetIsDirty(false);
+        SetIsDirty(false);
+    }
     return ok;
 }
 
 void TSigFileProperty::WriteDocument(bool& pOK, const std::string& pFileName)
 {
+    const std::string previousName = fFileName;
     if (!pFileName.empty())
         fFileName = pFileName;
     fLastSaveError.clear();
     if (fOnSave)
         fOnSave(this, pOK, fFileName);
-    const bool wasDirty = IsDirty();
-    const TSigLines lines = SaveToLines();
+    // Clean only once the file holds it.
+    const TSigLines lines = CopyToLines();
     if (fFileName.empty())
         return;
     fLastSaveError = SigWriteFileAtomic(fFileName, SigJoinLines(lines));
     if (!fLastSaveError.empty()) {
-        // The file on disk is unchanged: the document keeps its unsaved state.
+        // The file on disk is unchanged: the document keeps its unsaved changes, and its own name (it was
+        // not written under the new one).
         pOK = false;
-        if (wasDirty)
-            SetIsDirty(true);
+        fFileName = previousName;
+        RefreshCaption();
+        return;
     }
+    SetIsDirty(false);
 }
 
 bool TSigFileProperty::Save(bool pShortFormat)
@@ -169,7 +196,7 @@ bool TSigFileProperty::SaveIfDirty(bool pShortFormat)
     if (!IsDirty())
         return true;
     if (fSigSaveDialog)
-        return fSigSaveDialog->SaveIfDirty();
+        return fSigSaveDialog->SaveIfDirty(fFileName);
     // Without a dialog nobody can be asked: an unnamed document is given up, a named one is saved.
     if (fFileName.empty())
         return true;
@@ -200,10 +227,14 @@ void TSigFileProperty::SetBaseCaption(const std::string& Value)
     RefreshCaption();
 }
 
+std::string TSigFileProperty::DisplayName() const
+{
+    return fFileName.empty() ? "<" + TranslateValue("No Name") + ">" : NameWithoutFolder(fFileName);
+}
+
 std::string TSigFileProperty::CaptionText() const
 {
-    std::string caption = fBaseCaption + " - ";
-    caption += fFileName.empty() ? "<" + TranslateValue("No Name") + ">" : NameWithoutFolder(fFileName);
+    std::string caption = fBaseCaption + " - " + DisplayName();
     if (IsDirty())
         caption += " *";
     return caption;
@@ -254,6 +285,12 @@ TSigLines TSigFileProperty::SaveToLines()
     TSigLines lines;
     TSigCompoundProperty::Save(lines, fShortFormat, 0);
     return lines;
+}
+
+TSigLines TSigFileProperty::CopyToLines()
+{
+    const TSigCopyWriting copy;
+    return SaveToLines();
 }
 
 bool TSigFileProperty::LoadFromLines(const TSigLines& pLines)

@@ -39,12 +39,16 @@ public:
     const std::string& FileName() const { return fFileName; }
     void SetFileName(const std::string& Value) { fFileName = Value; }
 
-    // Renews the document: SaveIfDirty first (false when the user cancels), then cleared, OnNew,
-    // unnamed, undo list cleared, clean.
+    // Renews the document: SaveIfDirty first (false when the user cancels), then Renew.
     bool New() { return NewInternal(); }
     bool NewInternal();
-    // Opens a file: through the save dialog when there is one, else directly. The document is clean
-    // afterwards, also on failure; the result tells whether the file was read without failing.
+    // Cleared, OnNew, unnamed, undo list cleared, clean; nobody is asked.
+    void Renew();
+    // Opens a file (with an empty name, the one the open chooser gives): SaveIfDirty first, then
+    // through the save dialog when there is one, else directly. The result tells whether the file was
+    // read without failing; the problems are in the error list. A document that can make an empty
+    // document of its kind (NewEmptyDocument) stays as it was, dirty mark and undo history included,
+    // when the prompt or the chooser is cancelled or the file cannot be read.
     virtual bool Load(const std::string& pFileName, int pIndex = 1);
     // Saves to FileName (the dialog asks for a name when it is empty).
     virtual bool Save(bool pShortFormat = false);
@@ -55,6 +59,10 @@ public:
     // The reason the last save failed ("" after a successful one).
     const std::string& LastSaveError() const { return fLastSaveError; }
 
+    // An empty document of this kind, on which a file is tried before it replaces this one's content;
+    // nothing (the default) reads a file straight into this document.
+    virtual std::unique_ptr<TSigFileProperty> NewEmptyDocument() const { return nullptr; }
+
     // The reader and the writer, installed as the save dialog's handlers.
     void ReadDocument(bool& pOK, const std::string& pFileName);
     void WriteDocument(bool& pOK, const std::string& pFileName);
@@ -62,6 +70,9 @@ public:
     // The document as lines: the tree written at indentation 0, the header carrying SaveVersion.
     // Marks the tree clean.
     TSigLines SaveToLines();
+    // The same lines, leaving every dirty mark (and so the caption and the save dialog) as it is: a copy
+    // of the document, not a save of it.
+    TSigLines CopyToLines();
     // Reads a whole document from its lines into the present tree (which should be new): header
     // checks, LoadVersion, then the body with undo records off and every property clean. Problems
     // go to the error list; the result tells whether the document was read without failing.
@@ -92,7 +103,9 @@ public:
     void SetEditor(ISigDocumentEditor* Value);
     const std::string& BaseCaption() const { return fBaseCaption; }
     void SetBaseCaption(const std::string& Value);
-    // BaseCaption + " - " + file name without folder (or "<No Name>"), then " *" when dirty.
+    // The file name without folder, or "<No Name>" for a document without a file.
+    std::string DisplayName() const;
+    // BaseCaption + " - " + DisplayName, then " *" when dirty.
     std::string CaptionText() const;
     void RefreshCaption();
     // Asked before the window closes: whether unsaved changes may be left.

@@ -177,7 +177,7 @@ void tSigObjectArray::Save(TSigLines& pSaveFile, bool pShortFormat, int pIndent)
         pSaveFile.push_back(SigIndent(pIndent + 2) + "Max = " + IntToStr(Max()));
     SaveChildren(pSaveFile, pShortFormat, pIndent);
     pSaveFile.push_back(SigIndent(pIndent) + TerminationString());
-    SetIsDirty(false);
+    MarkWritten();
 }
 
 bool tSigObjectArray::Load(const TSigLines& pFile, int& pLine, bool pAllowUndo, bool pIsDirty, tErrorList* pErrors)

@@ -44,7 +44,7 @@ bool TSigSaveDialog::Save(const std::string& pFileName)
     return ok;
 }
 
-bool TSigSaveDialog::SaveAs(const std::string& pFileName)
+bool TSigSaveDialog::ChooseFileToSave(std::string& pFileName)
 {
     Remember(pFileName);
     if (!fUI)
@@ -54,7 +54,14 @@ bool TSigSaveDialog::SaveAs(const std::string& pFileName)
         return false;
     fChoice.FilterIndex = choice.FilterIndex;
     Remember(choice.FileName);
-    return Save(choice.FileName);
+    pFileName = choice.FileName;
+    return true;
+}
+
+bool TSigSaveDialog::SaveAs(const std::string& pFileName)
+{
+    std::string name = pFileName;
+    return ChooseFileToSave(name) && Save(name);
 }
 
 bool TSigSaveDialog::Load(const std::string& pFileName)
@@ -70,18 +77,19 @@ bool TSigSaveDialog::Load(const std::string& pFileName)
     return ok;
 }
 
-bool TSigSaveDialog::Load()
+bool TSigSaveDialog::ChooseFileToOpen(std::string& pFileName)
 {
-    if (!SaveIfDirty() || !fUI)
+    if (!fUI)
         return false;
     TSigFileChoice choice = fChoice;
     if (!fUI->ExecuteOpen(choice) || choice.FileName.empty())
         return false;
     fChoice.FilterIndex = choice.FilterIndex;
-    return Load(choice.FileName);
+    pFileName = choice.FileName;
+    return true;
 }
 
-bool TSigSaveDialog::SaveIfDirty()
+bool TSigSaveDialog::SaveIfDirty(const std::string& pFileName)
 {
     if (!fDirty)
         return true;
@@ -92,12 +100,17 @@ bool TSigSaveDialog::SaveIfDirty()
         case TSigPromptResult::prCancel:
             return false;
         case TSigPromptResult::prNo:
-            fDirty = false;
             return true;
-        case TSigPromptResult::prYes:
-            if (Save(fFullFileName))
+        case TSigPromptResult::prYes: {
+            // A document without a file of its own is never written over another's file: a name is
+            // asked for, and cancelling that cancels the command.
+            std::string name = pFileName;
+            if (name.empty() && !ChooseFileToSave(name))
+                return false;
+            if (Save(name))
                 return true;
-            break; // the save failed or was cancelled: ask again
+            break; // the save failed: ask again
+        }
         }
     }
 }

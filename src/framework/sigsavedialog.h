@@ -84,22 +84,28 @@ public:
     // Writes pFileName (asks for a name when it is empty); on success the name enters the
     // history and the dialog is clean.
     bool Save(const std::string& pFileName);
-    bool Save() { return Save(fFullFileName); }
     // Asks for a name, prefilled with pFileName, then saves.
     bool SaveAs(const std::string& pFileName);
     // Reads pFileName; on success the name enters the history and the dialog is clean.
     bool Load(const std::string& pFileName);
-    // Offers to save unsaved changes, asks for a file, then reads it.
-    bool Load();
-    // True when nothing is unsaved or the user chose: Yes (and the save worked) or No. Cancel gives
-    // false; a failed save after Yes asks again.
-    bool SaveIfDirty();
+    // The open chooser: true when the user chose a file, which pFileName then holds.
+    bool ChooseFileToOpen(std::string& pFileName);
+    // The not-saved prompt for the document whose file is pFileName (empty for a document without a
+    // file of its own). True when nothing is unsaved or the user chose No, or Yes and the document was
+    // saved: to pFileName, or under the name asked for when it has none. Cancel in the prompt, or in
+    // the name chooser after Yes, gives false: the command that asked is cancelled. A save that fails
+    // asks again. No leaves the changes marked unsaved: the command that asked replaces them, or the
+    // document keeps them when it does not go ahead.
+    bool SaveIfDirty(const std::string& pFileName);
 
     void SetHistory(const std::string& pNewVal);
     std::string GetHistory(int i) const;
 
 private:
     void Remember(const std::string& pFileName);
+    // The save chooser prefilled with pFileName: true when the user chose a name, which pFileName then
+    // holds.
+    bool ChooseFileToSave(std::string& pFileName);
 
     ISigSaveDialogUI* fUI;
     bool fDirty = false;

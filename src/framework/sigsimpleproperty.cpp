@@ -16,7 +16,7 @@ void TSigSimpleProperty::Save(TSigLines& pSaveFile, bool, int pIndent)
     if (!comment.empty())
         line += "// " + comment;
     pSaveFile.push_back(SigOneLine(std::move(line)));
-    SetIsDirty(false);
+    MarkWritten();
 }
 
 bool TSigSimpleProperty::Load(const TSigLines& pFile, int& pLine, bool, bool pIsDirty, tErrorList*)

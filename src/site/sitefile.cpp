@@ -199,6 +199,14 @@ std::vector<int> TSiteFile::ZonesExceedingOutputDelayLimit(int pMaxOutputDelay) 
     return zones;
 }
 
+std::unique_ptr<TSigFileProperty> TSiteFile::NewEmptyDocument() const
+{
+    auto site = NewRoot<TSiteFile>();
+    site->SetSystemType(SystemType());
+    site->Clear();
+    return site;
+}
+
 void TSiteFile::Clear()
 {
     const TSystemType protocol = SystemType();

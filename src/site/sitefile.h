@@ -209,6 +209,8 @@ public:
     // save of everything, show kOutputDelayLimitError once per zone and do not start when there is one.
     std::vector<int> ZonesExceedingOutputDelayLimit(int pMaxOutputDelay) const;
 
+    // An empty site of the same protocol, on which a file is tried before it is opened.
+    std::unique_ptr<TSigFileProperty> NewEmptyDocument() const override;
     // Resets every section to its defaults, keeping the loop protocol.
     void Clear() override;
 

@@ -73,6 +73,11 @@ void TCompareHost::Beep()
     fForm.Dialogs().Beep();
 }
 
+int TCompareHost::ActivePageIndex() const
+{
+    return fForm.ActivePageIndex();
+}
+
 int TCompareHost::PanelNumber() const
 {
     return fForm.PanelNumber();

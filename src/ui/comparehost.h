@@ -26,6 +26,8 @@ public:
     void Beep() override;
     int PanelNumber() const override;
     std::string PortInMessages(const std::string& Port) const override;
+    // The window's page: the event log page's live output returns after the comparison as after a load.
+    int ActivePageIndex() const override;
 
 private:
     TMainForm& fForm;

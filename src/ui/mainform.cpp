@@ -10,6 +10,7 @@
 #include "platform/qstringconv.h"
 #include "platform/qtsettingsstore.h"
 #include "reports/frmprint.h"
+#include "site/inifile.h"
 #include "site/zylimport.h"
 #include "ui/comparehost.h"
 #include "ui/dialogs/aboutbox.h"
@@ -31,6 +32,7 @@
 #include "ui/portsetting.h"
 #include "ui/svgicon.h"
 #include "ui/windowplacement.h"
+#include "widgets/editorinput.h"
 #include "widgets/sigspinedit.h"
 #include "widgets/widgeterrors.h"
 
@@ -62,8 +64,11 @@ namespace {
 
 constexpr const char* kFormShow = "Form Show";
 constexpr int kTransferButtonWidth = 220;
+// How often an object that cannot be destroyed yet (one of its functions still runs) is looked at again.
+constexpr int kReleaseRetryMs = 50;
 
-// The window's share of the old-file import: its dialogs, its status window and its refresh.
+// The window's share of the old-file import: its dialogs and its status window. The import runs on a
+// trial document first, so the pages are not refilled from it.
 class TWindowImportHost final : public IZYLImportHost {
 public:
     explicit TWindowImportHost(TMainForm& Form) : fForm(Form) {}
@@ -81,6 +86,22 @@ public:
         return fForm.Dialogs().AskYesNo(TMessageKind::mkConfirmation, pQuestion);
     }
     void ShowError(const std::string& pText) override { fForm.Dialogs().ShowMessage(TMessageKind::mkError, pText); }
+
+private:
+    TMainForm& fForm;
+};
+
+// The same import repeated into the document once the trial has succeeded: it asks and shows nothing
+// (the trial did), and refills the pages.
+class TRepeatedImportHost final : public IZYLImportHost {
+public:
+    TRepeatedImportHost(TMainForm& Form, bool Converted) : fForm(Form), fConverted(Converted) {}
+
+    bool ChooseImportFile(TSigFileChoice&) override { return false; }
+    void ShowStatus(const std::string&) override {}
+    void CloseStatus() override {}
+    bool Confirm(const std::string&) override { return fConverted; }
+    void ShowError(const std::string&) override {}
     void RefreshPages() override
     {
         const int page = fForm.ActivePageIndex();
@@ -90,6 +111,7 @@ public:
 
 private:
     TMainForm& fForm;
+    bool fConverted;
 };
 
 QToolButton* NewToolButton(const QString& pName, const QString& pHint, const QString& pIcon, QWidget* pParent)
@@ -122,6 +144,11 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/krntools.svg")));
     setAcceptDrops(true);
+    // Before any control exists: the wheel and the undo keys reach values only as the document allows.
+    qApp->installEventFilter(new TFocusedWheelFilter(this));
+    qApp->installEventFilter(new TDocumentUndoKeys(
+        this, [this] { EditUndo(); }, [this] { EditRedo(); }, [this] { return fUndo && fUndo->CanUndo(); },
+        [this] { return fUndo && fUndo->CanRedo(); }));
 
     if (fOptions.Dialogs) {
         fDialogs = fOptions.Dialogs;
@@ -670,7 +697,7 @@ void TMainForm::WriteRecovery()
     TSiteFile& site = SiteFile();
     if (!site.IsDirty() || TransferRunning())
         return;
-    const TSigLines lines = DocumentLines();
+    const TSigLines lines = site.CopyToLines();
     const std::string error = fRecovery->Write(lines, site.FileName());
     if (!error.empty())
         statusBar()->showMessage(QStringLiteral("The recovery copy could not be written: ") + ToQString(error), 10000);
@@ -762,19 +789,15 @@ void TMainForm::FileNew()
 
 void TMainForm::FileOpen()
 {
-    const bool ok = SiteFile().Load(std::string());
-    if (!ok && !SiteFile().ErrorList().Count())
-        return; // cancelled
-    ShowLoadProblems(ok);
+    OpenFile(std::string());
 }
 
 bool TMainForm::OpenFile(const std::string& pFileName)
 {
-    if (!fSaveDialog.SaveIfDirty())
-        return false;
     const bool ok = SiteFile().Load(pFileName);
-    ShowLoadProblems(ok);
-    return ok;
+    if (ok || SiteFile().ErrorList().Count())
+        ShowLoadProblems(ok);
+    return ok; // cancelled (the prompt or the chooser): nothing to show
 }
 
 void TMainForm::ShowLoadProblems(bool pOK)
@@ -809,28 +832,33 @@ void TMainForm::FileSaveAs()
 void TMainForm::ImportZYL()
 {
     TSiteFile& site = SiteFile();
-    if (!site.New())
+    // The unsaved changes, then the file: Cancel in either leaves the document as it is.
+    if (!site.SaveIfDirty())
         return;
     TSigFileChoice choice;
     choice.Filter = kZYLImportFilter;
-    if (!fDialogs->ExecuteOpen(choice))
+    if (!fDialogs->ExecuteOpen(choice) || choice.FileName.empty())
         return;
+    const TIniFile ini(choice.FileName);
+
+    // The file is imported into an empty site first (the status window, the conversion question and the
+    // problems are shown then, once): one that cannot be imported leaves the document as it was.
+    const std::unique_ptr<TSigFileProperty> trialDocument = site.NewEmptyDocument();
+    auto& trial = static_cast<TSiteFile&>(*trialDocument);
     TWindowImportHost host(*this);
-    TZYLImport import(site, host, &fDeviceNames);
-    TZYLImportResult result;
+    TDeviceNameList trialNames;
+    const TZYLImportResult result = TZYLImport(trial, host, &trialNames).ImportIni(ini, choice.FileName);
+    if (result.Outcome != TZYLImportOutcome::ioImported)
+        return;
+
+    // Then into the document, renewed, as one undo step, with the answer already given.
+    site.Renew();
+    TRepeatedImportHost again(*this, result.Converted);
     {
-        const TUndoStep step(*this); // the whole import is undone in one go
-        result = import.ImportFile(choice.FileName);
+        const TUndoStep step(*this);
+        TZYLImport(site, again, &fDeviceNames).ImportIni(ini, choice.FileName);
     }
     fSummaryPage->ClearEnableChanges();
-    if (!result.Problems.empty()) {
-        std::string text;
-        for (const std::string& problem : result.Problems)
-            text += problem + "\n";
-        fDialogs->ShowMessage(TMessageKind::mkWarning, text);
-    }
-    if (result.Outcome == TZYLImportOutcome::ioConversionError)
-        fDialogs->ShowMessage(TMessageKind::mkError, result.Error);
     RebuildDeviceNames();
 }
 
@@ -1023,10 +1051,22 @@ bool TMainForm::RebuildDeviceNames()
     return listed;
 }
 
-void TMainForm::ApplyNameIndexes(const std::vector<std::string>& pNames)
+void TMainForm::ApplyNameIndexes(const std::vector<std::string>& pNames, bool pLoop1, bool pLoop2)
 {
     TSiteFile& site = SiteFile();
-    krn::ApplyNameIndexes(*site.ZYLLoop1(), *site.ZYLLoop2(), pNames);
+    if (pLoop1)
+        krn::ApplyNameIndexes(*site.ZYLLoop1(), pNames);
+    if (pLoop2)
+        krn::ApplyNameIndexes(*site.ZYLLoop2(), pNames);
+}
+
+bool TMainForm::ConfirmLoadOverUnsavedChanges()
+{
+    TSiteFile& site = SiteFile();
+    if (!site.IsDirty())
+        return true;
+    return fDialogs->AskYesNo(TMessageKind::mkConfirmation, "Loading replaces the unsaved changes of " +
+                                                                site.DisplayName() + ". Do you wish to continue?");
 }
 
 void TMainForm::ChangeProtocolWarning(TSystemType pNewProtocol, const std::string& pProtocolText)
@@ -1215,16 +1255,6 @@ bool TMainForm::TransferRunning() const
     return (fTransfers && fTransfers->Running()) || fCompareTransfers;
 }
 
-TSigLines TMainForm::DocumentLines()
-{
-    TSiteFile& site = SiteFile();
-    const bool dirty = site.IsDirty();
-    const QSignalBlocker block(fBtnSave);
-    const TSigLines lines = site.SaveToLines(); // marks the document clean: the mark is put back
-    site.SetIsDirty(dirty);
-    return lines;
-}
-
 void TMainForm::CompareWithPanel()
 {
     fCompareAfterSave->setVisible(false);
@@ -1251,18 +1281,32 @@ void TMainForm::ReadPanel(TPanelRead pPurpose)
     fCompareTransfers->SetCodeOK(FCodeOK);
     fCompareTransfers->SetOnReply(
         [this](const std::string& pRequest, const std::string& pPacket) { fPanelImage.AddReply(pRequest, pPacket); });
-    fCompareTransfers->SetOnTransferEnd([this](TTransferOutcome pOutcome) {
+    bool ended = false;
+    fCompareTransfers->SetOnTransferEnd([this, &ended](TTransferOutcome pOutcome) {
+        ended = true;
         // The control that raises this is destroyed afterwards, from the event loop.
         QTimer::singleShot(0, this, [this, pOutcome] { FinishPanelRead(pOutcome); });
     });
     fCompareTransfers->btnLoadAllFromPanelClick();
-    if (!fCompareTransfers->Running())
-        FinishPanelRead(std::nullopt);
+    // From here on the end handler outlives this function: it may no longer note the end here.
+    fCompareTransfers->SetOnTransferEnd([this](TTransferOutcome pOutcome) {
+        QTimer::singleShot(0, this, [this, pOutcome] { FinishPanelRead(pOutcome); });
+    });
+    if (!fCompareTransfers->Running() && !ended)
+        FinishPanelRead(std::nullopt); // it did not start
     fPollTimer.Reconsider();
 }
 
 void TMainForm::FinishPanelRead(std::optional<TTransferOutcome> pOutcome)
 {
+    if (!fCompareTransfers)
+        return;
+    // The comparison's control, host and copy go only once none of the control's functions runs any
+    // more: one may still be below this, under a question or message box whose event loop runs this.
+    if (fCompareTransfers->InUse()) {
+        QTimer::singleShot(kReleaseRetryMs, this, [this, pOutcome] { FinishPanelRead(pOutcome); });
+        return;
+    }
     fCompareTransfers.reset();
     fTransfers->AttachToLink();
     const auto& shown = fCompareHost->Messages();

@@ -222,8 +222,12 @@ public:
     TDeviceNameList& DeviceNames() override { return fDeviceNames; }
     bool RebuildDeviceNames() override;
     TDeviceDialogs& DeviceDialogs() override { return *fDeviceDialogs; }
-    // After the names were loaded from the panel: every device takes the names its indexes point at.
-    void ApplyNameIndexes(const std::vector<std::string>& pNames);
+    // After the names were loaded from the panel: every device of the loops given takes the names its
+    // indexes point at.
+    void ApplyNameIndexes(const std::vector<std::string>& pNames, bool pLoop1 = true, bool pLoop2 = true);
+    // Before a load from the panel into a document with unsaved changes: asks whether the load may
+    // replace them (Yes by default).
+    bool ConfirmLoadOverUnsavedChanges();
     IUiDialogs& Dialogs() override { return *fDialogs; }
     TSigRegistry& Settings() override { return *fRegistry; }
     int PanelNumber() const override;
@@ -287,8 +291,6 @@ private:
     // After the read for the backup: writes it, shows what the save will change and asks; then saves.
     void SaveAfterBackup();
     void StartSaveAll(bool pAsked);
-    // The document's text, leaving its dirty mark as it was.
-    TSigLines DocumentLines();
     // At start-up: a recovery copy left by a run that did not end normally is offered.
     void OfferRecovery(const TRecoveryFile::TRecovered& pRecovered);
     // After an undo or a redo: the pages show the document, which is clean again at its saved state.

@@ -80,6 +80,11 @@ TAbortRetry TMainFormHost::AskAbortRetry(const std::string& Text)
     return fForm.Dialogs().AskAbortRetry(Text);
 }
 
+bool TMainFormHost::ConfirmLoad()
+{
+    return fForm.ConfirmLoadOverUnsavedChanges();
+}
+
 void TMainFormHost::Beep()
 {
     fForm.Dialogs().Beep();
@@ -134,9 +139,9 @@ std::string TMainFormHost::DeviceName(int i) const
     return i >= 0 && i < DeviceNameCount() ? fNames[static_cast<std::size_t>(i)] : std::string();
 }
 
-void TMainFormHost::ApplyNameIndexes()
+void TMainFormHost::ApplyNameIndexes(bool Loop1, bool Loop2)
 {
-    fForm.ApplyNameIndexes(fNames);
+    fForm.ApplyNameIndexes(fNames, Loop1, Loop2);
 }
 
 // ---- the pages' fields ----------------------------------------------------------------------------

@@ -29,6 +29,9 @@ public:
     void ShowMessage(TMessageKind Kind, const std::string& Text) override;
     bool AskYesNo(TMessageKind Kind, const std::string& Text) override;
     TAbortRetry AskAbortRetry(const std::string& Text) override;
+    // While the document has unsaved changes: "Loading replaces the unsaved changes of <name>. Do you wish
+    // to continue?", Yes by default.
+    bool ConfirmLoad() override;
     void Beep() override;
 
     int ActivePageIndex() const override;
@@ -44,7 +47,7 @@ public:
     std::string DeviceName(int i) const override;
     void ClearDeviceNames() override { fNames.clear(); }
     void AddDeviceName(const std::string& Name) override { fNames.push_back(Name); }
-    void ApplyNameIndexes() override;
+    void ApplyNameIndexes(bool Loop1, bool Loop2) override;
     // The list the names save sends: the device name list as the window last built it.
     void SetDeviceNames(std::vector<std::string> Names) { fNames = std::move(Names); }
 

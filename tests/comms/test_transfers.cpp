@@ -243,12 +243,12 @@ TEST_P(SectionTransfer, RunsItsSectionAndItsContinuations)
 // A new Apollo panel: 253 points a loop, one device name.
 INSTANTIATE_TEST_SUITE_P(Pages, SectionTransfer,
                          ::testing::Values(
-                             // Loads: a loop goes on with the names; from the loop summary the names go on with the
-                             // zones, and the zones with the site settings.
+                             // Loads: a loop goes on with the names and ends there, also from the loop summary
+                             // (the zones and the site settings are not the loop's); the zones go on with the site
+                             // settings.
                              TSectionCase{"loop1", kPageLoop1, false, "\\V" + Repeat("I", 253) + "CC"},
                              TSectionCase{"loop2", kPageLoop2, false, "\\V" + Repeat("I", 253) + "CC"},
-                             TSectionCase{"summary", kPageLoopSummary, false,
-                                          "\\V" + Repeat("I", 253) + "CC" + Repeat("EZ", 40) + "GKOQXSmo"},
+                             TSectionCase{"summary", kPageLoopSummary, false, "\\V" + Repeat("I", 253) + "CC"},
                              TSectionCase{"zones", kPageZoneConfig, false, "\\" + Repeat("EZ", 40) + "GKOQXSmo"},
                              TSectionCase{"groups", kPageGroupConfig, false, "\\" + Repeat("M", 41) + "GKOQXSmo"},
                              TSectionCase{"sets", kPageSetConfig, false, "\\" + Repeat("i", 42)},
@@ -597,15 +597,92 @@ TEST_F(TransferTest, CancelDuringALoad)
     EXPECT_FALSE(link.Cancel());
 }
 
-TEST_F(TransferTest, DecliningTheCancelQuestionGoesOn)
+// A host whose yes/no questions run the test's function while they are open, as a modal question runs
+// the event loop (here: virtual time).
+class TQuestionHost : public TModelTransferHost {
+public:
+    using TModelTransferHost::TModelTransferHost;
+    std::function<bool()> WhileAsked;
+    bool AskYesNo(TMessageKind Kind, const std::string& Text) override
+    {
+        const bool scripted = TModelTransferHost::AskYesNo(Kind, Text);
+        if (!WhileAsked)
+            return scripted;
+        const auto run = WhileAsked;
+        WhileAsked = nullptr;
+        return run();
+    }
+};
+
+class CancelQuestion : public TransferFixtureOf<TQuestionHost> {};
+
+// While the question is open the transfer stands still: no reply is read, no request sent or re-sent,
+// however long it is open, and a second Cancel asks nothing. No goes on where it stood (the load is the
+// one an uninterrupted load sends); Yes ends it, and nothing more is sent.
+TEST_F(CancelQuestion, PausesTheTransferNoGoesOnYesEnds)
 {
-    control.btnLoadZoneConfigClick();
-    ASSERT_TRUE(RunUntilRequests(10));
-    host.AddYesNoAnswer(false);
+    control.btnLoadAllFromPanelClick();
+    ASSERT_TRUE(RunUntilRequests(40));
+    std::size_t before = 0;
+    std::size_t during = 0;
+    host.WhileAsked = [&] {
+        before = panel->Requests().size();
+        time.RunFor(60000);
+        control.CancelClick();
+        during = panel->Requests().size();
+        return false;
+    };
     control.CancelClick();
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(host.Questions().size(), 1u);
+    EXPECT_TRUE(control.Running());
     ASSERT_TRUE(RunTransfer());
     EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
-    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_TRUE(host.Messages().empty()) << host.Messages().front().Text;
+    EXPECT_EQ(Commands(), LoadAllCommands(253, 2, 1)) << "nothing was asked twice";
+
+    control.btnLoadZoneConfigClick();
+    ASSERT_TRUE(RunUntilRequests(10));
+    host.WhileAsked = [&] {
+        before = panel->Requests().size();
+        time.RunFor(60000);
+        during = panel->Requests().size();
+        return true;
+    };
+    control.CancelClick();
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(outcome, TTransferOutcome::toCancelled);
+    time.RunFor(30000);
+    EXPECT_EQ(panel->Requests().size(), before);
+    EXPECT_EQ(host.Messages(),
+              (std::vector<TMessage>{{TMessageKind::mkWarning, "The current function has been aborted by the user."}}));
+}
+
+// A transfer that comes to its end while its question is open (the line is lost) ends once the question
+// has been answered, whatever the answer, and is not aborted a second time.
+TEST_F(CancelQuestion, ATransferThatEndsWhileTheQuestionIsOpenEndsAfterTheAnswer)
+{
+    for (const bool yes : {false, true}) {
+        host.ClearRecords();
+        ends = 0;
+        control.btnLoadZoneConfigClick();
+        ASSERT_TRUE(RunUntilRequests(10));
+        int endsWhileOpen = -1;
+        host.WhileAsked = [&] {
+            link.ComPort1().ReportLineLost();
+            time.RunFor(1000);
+            endsWhileOpen = ends;
+            return yes;
+        };
+        control.CancelClick();
+        EXPECT_EQ(endsWhileOpen, 0) << yes;
+        EXPECT_EQ(ends, 1) << yes;
+        EXPECT_EQ(outcome, TTransferOutcome::toFailed) << yes;
+        ASSERT_EQ(host.Messages().size(), 1u) << yes;
+        EXPECT_EQ(host.Messages()[0].Kind, TMessageKind::mkError) << yes;
+        EXPECT_FALSE(control.Running());
+        EXPECT_FALSE(control.InUse());
+    }
 }
 
 // A panel that answers the handshake (addressed to every panel) but not as the panel number asked: the
@@ -864,6 +941,52 @@ TEST_F(TransferTest, LiveEventLinesReachTheLogOnlyOnItsPageAndWithoutATransfer)
     pair.B().Send("12:01 FAULT\r");
     time.RunFor(100);
     EXPECT_EQ(host.EventLogLines().size(), 2u);
+}
+
+// "Load data from the Fire Panel" pressed while the event log page is shown: the transfer runs as on any
+// other page, and the page's live output comes back afterwards.
+TEST_F(TransferTest, ATransferStartedOnTheEventLogPageRunsAndTheLiveOutputComesBack)
+{
+    host.SetActivePageIndex(kPageViewEventLog);
+    control.ShowEventLogPage();
+    ASSERT_TRUE(link.IsASCIIOnly());
+    control.btnLoadAllFromPanelClick();
+    ASSERT_TRUE(RunTransfer(600000));
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_EQ(Commands(), LoadAllCommands(253, 2, 1));
+    EXPECT_TRUE(link.IsASCIIOnly());
+    pair.B().Send("12:00 FIRE\r");
+    time.RunFor(100);
+    EXPECT_EQ(host.EventLogLines().front(), "12:00 FIRE");
+}
+
+// A loop load brings that loop's devices and their names, nothing else: the other loop keeps its names
+// (its devices point into the document's name list, not the panel's), and from the loop summary the zones
+// and site settings stay as they are.
+TEST_F(TransferTest, ALoopLoadChangesNothingTheLoopDoesNotOwn)
+{
+    auto panelSite = NewRoot<TSiteFile>();
+    panelSite->New();
+    panelSite->ZYLLoop1()->GetDevice(3)->SetDevType(1);
+    panelSite->ZYLLoop1()->GetDevice(3)->SetName("Panel east");
+    UsePanelSite(std::move(panelSite));
+    site->ZoneList()->GetZone(1)->SetName("Ground floor");
+    site->SetQuiescentString("Riverside Hall");
+    for (const int i : {1, 2}) {
+        site->ZYLLoop2()->GetDevice(i)->SetDevType(1);
+        site->ZYLLoop2()->GetDevice(i)->SetName(i == 1 ? "Boiler house" : "Gate");
+    }
+    host.RefreshControls(); // the document's name list and indexes
+    host.SetActivePageIndex(kPageLoopSummary);
+    host.SetSummaryLoopChoice(1);
+    control.btnLoadFromPanelClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_EQ(site->ZYLLoop1()->GetDevice(3)->Name(), "Panel east");
+    EXPECT_EQ(site->ZYLLoop2()->GetDevice(1)->Name(), "Boiler house");
+    EXPECT_EQ(site->ZYLLoop2()->GetDevice(2)->Name(), "Gate");
+    EXPECT_EQ(site->ZoneList()->GetZone(1)->Name(), "Ground floor");
+    EXPECT_EQ(site->QuiescentString(), "Riverside Hall");
 }
 
 TEST_F(TransferTest, PanelTextsUploadAndDownload)

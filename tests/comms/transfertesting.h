@@ -18,9 +18,10 @@
 
 namespace krn::test {
 
-class TransferFixture : public ::testing::Test {
+// THost: the transfer's host, a TModelTransferHost or a test's own kind of it.
+template <class THost = TModelTransferHost> class TransferFixtureOf : public ::testing::Test {
 protected:
-    TransferFixture()
+    TransferFixtureOf()
     {
         ConfigureKRNPanelLink(link);
         link.SetDevice(&pair.A());
@@ -37,7 +38,7 @@ protected:
         UsePanel(std::make_unique<TVirtualPanel>(TSystemType::stApolloLoop));
     }
 
-    ~TransferFixture() override
+    ~TransferFixtureOf() override
     {
         if (panel)
             panel->SetPollTimer(nullptr);
@@ -100,11 +101,13 @@ protected:
     std::unique_ptr<TVirtualPollTimer> panelTimer = time.CreatePollTimer();
     std::unique_ptr<TVirtualPanel> panel;
     std::unique_ptr<TSiteFile> site = NewRoot<TSiteFile>();
-    TModelTransferHost host{*site};
+    THost host{*site};
     TKRNPanelComms link;
     TTransferControl control{link, host};
     std::optional<TTransferOutcome> outcome;
     int ends = 0;
 };
+
+using TransferFixture = TransferFixtureOf<>;
 
 } // namespace krn::test

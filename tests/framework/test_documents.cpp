@@ -254,22 +254,41 @@ TEST_F(DocumentWithDialog, CaptionFollowsNameAndDirtiness)
     EXPECT_EQ(registry.GetHistory(0), folder.File("hall.krn"));
 }
 
-TEST_F(DocumentWithDialog, PromptAsksAgainWhenTheSaveIsCancelled)
+// Yes on a document without a file of its own asks for a name; Cancel there cancels the command. A save
+// that fails asks again; No goes ahead and leaves the changes marked unsaved until the command replaces
+// them.
+TEST_F(DocumentWithDialog, PromptYesAsksForANameCancelThereCancelsAFailedSaveAsksAgain)
 {
     doc->LoopCount->SetValue("4");
-    ui.promptAnswers = {TSigPromptResult::prYes, TSigPromptResult::prYes, TSigPromptResult::prCancel};
-    ui.saveAnswers = {""}; // the save dialog of the first Yes is cancelled
+    ui.promptAnswers = {TSigPromptResult::prYes};
+    ui.saveAnswers = {""}; // the name chooser is cancelled
     EXPECT_FALSE(doc->New());
-    EXPECT_EQ(ui.prompts, 3);
+    EXPECT_EQ(ui.prompts, 1);
     EXPECT_EQ(ui.lastTexts.Caption, "File Not Saved");
     EXPECT_EQ(ui.lastTexts.Label, "The file has not been saved. Save Now?");
     EXPECT_EQ(ui.lastTexts.Yes, "&Yes");
     EXPECT_EQ(ui.lastTexts.No, "&No");
     EXPECT_EQ(ui.lastTexts.Cancel, "Cancel");
     EXPECT_EQ(doc->LoopCount->Value(), "4") << "Cancel changes nothing";
+    EXPECT_TRUE(dialog.Dirty());
 
+    ui.promptAnswers = {TSigPromptResult::prYes, TSigPromptResult::prYes};
+    ui.saveAnswers = {folder.File("no/such/folder/site.krn"), folder.File("site.krn")};
+    EXPECT_TRUE(doc->New());
+    EXPECT_EQ(ui.prompts, 3);
+    EXPECT_NE(Bytes(folder.File("site.krn")), "<missing>");
+    EXPECT_EQ(doc->LoopCount->Value(), "0");
+
+    doc->LoopCount->SetValue("5");
+    ui.promptAnswers = {TSigPromptResult::prNo};
+    ui.saveAnswers = {""}; // no file chosen to open
+    EXPECT_FALSE(doc->Load(""));
+    EXPECT_TRUE(doc->IsDirty());
+    EXPECT_TRUE(dialog.Dirty());
+    EXPECT_EQ(window.caption, "KRN Tools - <No Name> *");
     ui.promptAnswers = {TSigPromptResult::prNo};
     EXPECT_TRUE(doc->New());
+    EXPECT_EQ(ui.prompts, 5) << "the prompt comes again as long as the changes are unsaved";
     EXPECT_EQ(doc->LoopCount->Value(), "0");
 }
 
@@ -280,6 +299,43 @@ TEST_F(DocumentWithDialog, FailingOnSaveStillWritesButStaysOutOfTheHistory)
     EXPECT_FALSE(doc->SaveAs(""));
     EXPECT_NE(Bytes(folder.File("kept.krn")), "<missing>");
     EXPECT_EQ(registry.GetHistory(0), "");
+}
+
+// A document that can make an empty one of its kind tries a file on it first.
+class TTrialDocument : public TTestDocument {
+public:
+    std::unique_ptr<TSigFileProperty> NewEmptyDocument() const override { return NewRoot<TTrialDocument>(); }
+};
+
+// A file that cannot be read leaves the open document as it was, its name, dirty mark and undo history
+// included, and its problem is listed once (a file cut short ends every nested block at once).
+TEST_F(DocumentWithDialog, AFileThatCannotBeReadLeavesTheDocumentAsItWas)
+{
+    auto trial = NewRoot<TTrialDocument>();
+    trial->SetSaveDialog(&dialog);
+    trial->SetIsDirty(false);
+    const std::string good = folder.File("good.krn");
+    ASSERT_EQ(SigWriteFileAtomic(good, SigJoinLines(WorkedExampleLines())), "");
+    ASSERT_TRUE(trial->Load(good));
+    std::vector<std::string> records;
+    trial->SetOnUndoableAction(
+        [&](TSigBaseProperty*, TSigFileUndoAction, const std::string&) { records.push_back("x"); });
+    trial->LoopCount->SetValue("7");
+    ASSERT_EQ(records.size(), 1u);
+
+    const std::string cut = folder.File("cut.krn");
+    TSigLines lines = WorkedExampleLines();
+    lines.resize(5); // ends inside the zone list's first item
+    ASSERT_EQ(SigWriteFileAtomic(cut, SigJoinLines(lines)), "");
+    ui.promptAnswers = {TSigPromptResult::prNo};
+    EXPECT_FALSE(trial->Load(cut));
+    EXPECT_EQ(trial->ErrorList().Count(), 1) << ::testing::PrintToString(trial->ErrorList().Assign());
+    EXPECT_NE(trial->ErrorList()[0].fErrorText.find("Unexpected end of file"), std::string::npos);
+    EXPECT_EQ(trial->LoopCount->Value(), "7");
+    EXPECT_EQ(trial->ZoneList->Zone(0)->Name->Value(), "Reception");
+    EXPECT_EQ(trial->FileName(), good);
+    EXPECT_TRUE(trial->IsDirty());
+    EXPECT_EQ(records.size(), 1u) << "no clearing of the undo list was sent";
 }
 
 TEST_F(DocumentWithDialog, OpeningEntersTheHistoryAndRaisesOnLoad)

@@ -130,6 +130,7 @@ TEST_F(Compare, ListsWhatASaveWouldChangePageByPageAndLeavesTheDocumentAlone)
 
     // Transfers work as before afterwards.
     Form->SetActivePageIndex(kPageZoneConfig);
+    Dialogs.YesNo = {true}; // "Loading replaces the unsaved changes of <No Name>. ..."
     QTest::mouseClick(Find<QPushButton>("btnLoadFromPanel"), Qt::LeftButton);
     ASSERT_TRUE(WaitForTransfer());
     EXPECT_EQ(Site().ZoneList()->GetZone(4)->Name(), "Plant Room");

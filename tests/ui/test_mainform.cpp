@@ -508,6 +508,7 @@ TEST_F(MainWindow, EveryPagesTransferButtonsWorkAgainstTheSimulatedPanel)
         // The load brings the panel's value into the document.
         section.Mark(panel, 1);
         ASSERT_NE(section.Read(Site()), section.Read(panel)) << section.Page;
+        Site().SetIsDirty(false); // a load over unsaved changes would ask first
         QTest::mouseClick(LoadButton(), Qt::LeftButton);
         ASSERT_TRUE(WaitForTransfer()) << section.Page;
         EXPECT_EQ(section.Read(Site()), section.Read(panel)) << section.Page;

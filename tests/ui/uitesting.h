@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace krn::testing {
@@ -45,6 +46,8 @@ public:
     std::deque<std::string> Files;       // open and save choosers; "" cancels; then cancelled
     std::deque<TSigPromptResult> Prompt; // the not-saved prompt; then Cancel
     std::optional<std::string> Port;     // the port dialog's answer
+    // Runs while a yes/no question is open (as the event loop of a modal question does), before the answer.
+    std::function<void(const std::string&)> WhileAsked;
     int Prompts = 0;
     int Beeps = 0;
 
@@ -55,6 +58,10 @@ public:
     bool AskYesNo(TMessageKind, const std::string& Text) override
     {
         Questions.push_back(Text);
+        if (WhileAsked) {
+            const auto run = std::exchange(WhileAsked, nullptr);
+            run(Text);
+        }
         if (YesNo.empty())
             return false;
         const bool yes = YesNo.front();
