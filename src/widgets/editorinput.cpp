@@ -92,7 +92,7 @@ namespace {
 
 QKeyCombination KeysOf(const QKeyEvent& pEvent)
 {
-    return {pEvent.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(pEvent.key())};
+    return QKeyCombination(pEvent.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(pEvent.key()));
 }
 
 } // namespace
