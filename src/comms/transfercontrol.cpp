@@ -368,9 +368,7 @@ std::vector<TTransferProgress::TSection> TTransferControl::ProgressPlan() const
     switch (FDataType) {
     case TDataType::dtLoadLoop1:
     case TDataType::dtLoadLoop2:
-        if (fromSummary)
-            return {{FDataType, devices}, loadNames, loadZones, loadSite};
-        return {{FDataType, devices}, loadNames};
+        return {{FDataType, devices}, loadNames}; // from any page: the zones are not the loop's
     case TDataType::dtLoadZoneList:
         return {loadZones, loadSite};
     case TDataType::dtLoadGroupList:

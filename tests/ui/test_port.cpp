@@ -271,6 +271,7 @@ TEST_F(PortWindow, APanelNumberNoPanelAnswersToIsNamedInTheFailure)
 {
     Start();
     Find<QAbstractSpinBox>("PanelNumber")->findChild<QLineEdit*>()->setText("2");
+    Dialogs.YesNo.push_back(true); // the panel number is the document's: the load asks over the change
     Click("btnLoadAllFromPanel");
     QElapsedTimer clock;
     clock.start();
