@@ -7,8 +7,21 @@ char ByteOf(int Value)
     return static_cast<char>(static_cast<unsigned>(Value) & 0xFFu);
 }
 
+namespace {
+
+[[noreturn]] void DoesNotFit(std::string_view Field, const std::string& Detail)
+{
+    throw ERecordError("Internal error: " + std::string(Field) + " does not fit its place in the record (" + Detail +
+                       "). Nothing was cut, and the record was not sent.");
+}
+
+} // namespace
+
 std::string MakeRecord(char Command, std::string_view Data)
 {
+    if (Data.size() > 255)
+        DoesNotFit(std::string("the data of the \"") + Command + "\" record",
+                   std::to_string(Data.size()) + " bytes, at most 255");
     std::string record;
     record.reserve(Data.size() + 2);
     record += Command;
@@ -37,6 +50,27 @@ std::string TextField(std::string_view Text)
     std::string field(Text);
     field += '\0';
     return field;
+}
+
+char FieldByte(int Value, std::string_view Field)
+{
+    if (Value < 0 || Value > 255)
+        DoesNotFit(Field, std::to_string(Value) + ", a byte holds 0 to 255");
+    return static_cast<char>(Value);
+}
+
+std::string FieldWord(int Value, std::string_view Field)
+{
+    if (Value < 0 || Value > 65535)
+        DoesNotFit(Field, std::to_string(Value) + ", a word holds 0 to 65535");
+    return WordToBytes(Value);
+}
+
+std::string FieldText(std::string_view Text, int Max, std::string_view Field, bool Terminated)
+{
+    if (Text.size() > static_cast<std::size_t>(Max))
+        DoesNotFit(Field, std::to_string(Text.size()) + " characters, at most " + std::to_string(Max));
+    return Terminated ? TextField(Text) : std::string(Text);
 }
 
 TReply::TReply(std::string_view Packet)

@@ -12,7 +12,8 @@ namespace krn {
 // The records the transfers send to write the configuration into the panel, encoded from the site
 // document or from values the main window holds in its own fields (given as arguments). The panel
 // answers each with ACK or NAK; the order of the records is the transfer control's (transfercontrol.h).
-// Every value is taken modulo 256 per byte.
+// Every value must fit its place in the record (panelrecords.h FieldByte, FieldWord, FieldText): one
+// that does not raises ERecordError, and nothing is cut or wrapped.
 
 // "W", the loop protocol's ordinal.
 std::string EncodeLoopTypeRecord(TSystemType Protocol);
@@ -50,8 +51,8 @@ std::string EncodeClockRecord(const TLocalDateTime& Now);              // "U"
 std::string EncodePhasedRecord(const TSiteFile& Site);                 // "T"
 std::string EncodeQuiescentRecord(const std::string& Text);            // "n"
 // "p": the night end, night begin and recalibration times as minutes and hours, the day and night
-// flags, the daylight-saving and real-time-output options. A time that is no "hh:mm" raises
-// EConvertError.
+// flags, the daylight-saving and real-time-output options. A time that is no "hh:mm" of 00:00 to 23:59
+// raises ERecordError.
 std::string EncodeDayNightRecord(const TSiteFile& Site);
 // Hours and minutes of a time of day held as "hh:mm"; a part that is no number raises EConvertError.
 void SplitTimeOfDay(const std::string& Text, int& Hours, int& Minutes);
@@ -66,7 +67,7 @@ std::string EncodeOutputNameRecord(int i, const std::string& Name);   // "`" (le
 std::string EncodeOutputFittedRecord(int i, bool Fitted);             // "d"
 
 // "t": rule number, elements 1 to 6 (widths 1, 2, 1, 2, 1, 2) and, for rules up to 16, the minutes and
-// hours of the rule's timer event.
+// hours of the rule's timer event (a time that is no time of day raises ERecordError).
 std::string EncodeCERuleRecord(const TC_ETable& Table, int i);
 
 // "x": the 16-bit text index and the text as a text field; TextEndRecord is index 999 with an empty

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 namespace krn {
 
@@ -200,11 +202,15 @@ template <class F> void TTransferControl::Guarded(F&& Body)
         Body();
     } catch (const std::exception& e) {
         const bool stalled = fSendCount == sent && FDataType != TDataType::dtNone;
+        std::string message = e.what();
         if (stalled) {
+            const std::string stopped = StoppedSaveText();
+            if (!stopped.empty())
+                message += "\n" + stopped;
             CloseStatus();
             FDataType = TDataType::dtNone;
         }
-        fHost.ShowMessage(TMessageKind::mkError, e.what());
+        fHost.ShowMessage(TMessageKind::mkError, message);
         if (FDataType == TDataType::dtNone)
             Finish(TTransferOutcome::toFailed);
     }
@@ -406,6 +412,7 @@ void TTransferControl::SendRequest(const std::string& Record)
 void TTransferControl::SendSave(const std::string& Record, TDataType Step)
 {
     FDataRetry = 0;
+    fRefused = false;
     FDataType = Step;
     fExpectPacket = false;
     SendRecord(Record);
@@ -423,10 +430,176 @@ std::string TTransferControl::ZoneText(const std::string& Prefix, int i) const
     return i > kLastPanelZone ? Prefix + "panel " + IntToStr(i - kLastPanelZone) : Prefix + "zone " + IntToStr(i);
 }
 
+std::string TTransferControl::RecordText() const
+{
+    const int i = FDataCount;
+    const std::string n = IntToStr(i);
+    const std::string zone = ZoneText("", i); // "zone 3", "panel 2"
+    switch (FDataType) {
+    case TDataType::dtSavePData1:
+    case TDataType::dtSavePData2:
+        if (i == 0)
+            return "the loop protocol";
+        return "point " + PointText(i) + " of loop " + IntToStr(FDataType == TDataType::dtSavePData2 ? 2 : 1);
+    case TDataType::dtSavePName1:
+        return i > fHost.DeviceNameCount() ? std::string("the end of the device names") : "device name " + n;
+    case TDataType::dtSaveZoneName:
+        return "the name of " + zone;
+    case TDataType::dtSaveZoneTimer:
+        return "the delays and dependency options of " + zone;
+    case TDataType::dtSaveZoneNonFire:
+        return "the non-fire flags of the zones";
+    case TDataType::dtSaveZGroup:
+        return "the sounder groups of " + zone;
+    case TDataType::dtSaveZoneSet:
+        return "the output sets of " + zone;
+    case TDataType::dtSaveMaintName:
+        return "the maintenance string";
+    case TDataType::dtSaveMaintDate:
+        return "the maintenance date";
+    case TDataType::dtSaveAL2Code:
+        return "the Access Level 2 code";
+    case TDataType::dtSaveAL3Code:
+        return "the Access Level 3 code and the alarm verification counts";
+    case TDataType::dtSaveFaultLockoutTime:
+        return "the fault lockout time";
+    case TDataType::dtSavePCTime:
+        return "the panel clock";
+    case TDataType::dtSavePhasedSettings:
+        return "the phased delay and the investigation periods";
+    case TDataType::dtSaveQuiesName:
+        return "the normal string";
+    case TDataType::dtSaveDayNight:
+        return "the day and night settings";
+    case TDataType::dtSaveRepeaterName:
+        return "the name of network panel " + n;
+    case TDataType::dtSaveRepeaterFitted:
+        return "whether network panel " + n + " is fitted";
+    // The step names the record that follows the one sent: the segment goes out as dtSaveNetworkData,
+    // the matrix as dtSaveSegmentNumber.
+    case TDataType::dtSaveNetworkData:
+        return "the network segment";
+    case TDataType::dtSaveSegmentNumber:
+        return "the network matrix";
+    case TDataType::dtSavePanelName:
+        return "this panel's name";
+    case TDataType::dtSaveOutputName:
+        return "the name of zonal output " + n;
+    case TDataType::dtSaveOutputFitted:
+        return "whether zonal output " + n + " is fitted";
+    case TDataType::dtSaveCE_Event:
+        return "cause and effect event " + n;
+    case TDataType::dtSaveFlashMemory:
+        return "panel text " + n;
+    default:
+        return {};
+    }
+}
+
+std::string TTransferControl::StoppedSaveText() const
+{
+    if (!FSaveAll || FDataType == TDataType::dtNone)
+        return {};
+    // The sections of the save of everything, in the order they are sent.
+    struct TSavedSection {
+        const char* Text;
+        bool Sent;
+    };
+    const bool twoLoops = fHost.SiteFile().NoOfLoops() >= 2;
+    const TSavedSection sections[] = {
+        {"loop 1", true},
+        {"loop 2", twoLoops},
+        {"the device names", true},
+        {"the zones", true},
+        {"the sounder groups", true},
+        {"the output sets", true},
+        {"the site settings", true},
+        {"the network", true},
+        {"the cause and effect rules", true},
+    };
+    int current = -1;
+    switch (FDataType) {
+    case TDataType::dtSavePData1:
+        current = 0;
+        break;
+    case TDataType::dtSavePData2:
+        current = 1;
+        break;
+    case TDataType::dtSavePName1:
+        current = 2;
+        break;
+    case TDataType::dtSaveZoneTimer:
+    case TDataType::dtSaveZoneName:
+    case TDataType::dtSaveZoneNonFire:
+        current = 3;
+        break;
+    case TDataType::dtSaveZGroup:
+        current = 4;
+        break;
+    case TDataType::dtSaveZoneSet:
+        current = 5;
+        break;
+    case TDataType::dtSaveMaintName:
+    case TDataType::dtSaveMaintDate:
+    case TDataType::dtSaveAL2Code:
+    case TDataType::dtSaveAL3Code:
+    case TDataType::dtSaveFaultLockoutTime:
+    case TDataType::dtSavePCTime:
+    case TDataType::dtSavePhasedSettings:
+    case TDataType::dtSaveQuiesName:
+    case TDataType::dtSaveDayNight:
+        current = 6;
+        break;
+    case TDataType::dtSaveRepeaterName:
+    case TDataType::dtSaveRepeaterFitted:
+    case TDataType::dtSaveNetworkData:
+    case TDataType::dtSaveSegmentNumber:
+    case TDataType::dtSavePanelName:
+        current = 7;
+        break;
+    case TDataType::dtSaveCE_Event:
+        current = 8;
+        break;
+    default:
+        return {};
+    }
+    // Nothing written yet: contact, the version, the loop protocol or the first point failed.
+    if (current == 0 && FDataCount <= 1)
+        return "Nothing was written to the panel: it holds what it held before.";
+    const auto join = [](const std::vector<std::string>& pItems) {
+        std::string text;
+        for (std::size_t k = 0; k < pItems.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == pItems.size() ? " and " : ", ") + pItems[k];
+        return text;
+    };
+    std::vector<std::string> written;
+    std::vector<std::string> rest;
+    for (int k = 0; k < static_cast<int>(std::size(sections)); ++k) {
+        if (sections[k].Sent && k < current)
+            written.push_back(sections[k].Text);
+        else if (sections[k].Sent && k > current)
+            rest.push_back(sections[k].Text);
+    }
+    const auto capitalised = [](std::string pText) {
+        pText[0] = AsciiUpper(pText[0]);
+        return pText;
+    };
+    const std::string part = std::string(sections[current].Text) + " in part (stopped at " + RecordText() + ")";
+    std::string text =
+        written.empty() ? capitalised(std::string(sections[current].Text)) + " was written in part (stopped at " +
+                              RecordText() + ")"
+                        : capitalised(join(written)) + (written.size() == 1 ? " was" : " were") + " written, " + part;
+    if (!rest.empty())
+        text += "; " + join(rest) + (rest.size() == 1 ? " was" : " were") + " not";
+    return text + ": the panel holds a mix of old and new settings. Save everything again.";
+}
+
 // ---- user actions ---------------------------------------------------------------------------------
 
 void TTransferControl::StartSection(TDataType Step, bool LoadLoopType, bool SaveLoopType, bool CheckNVM)
 {
+    if (CheckNVM && !SaveAllowed(SaveSections(Step, false)))
+        return;
     BeginUserTransfer();
     FLoadAll = false;
     FSaveAll = false;
@@ -457,8 +630,9 @@ void TTransferControl::btnLoadAllFromPanelClick()
 
 void TTransferControl::btnSaveAllToPanelClick()
 {
+    // What stands in the way is told before the question: nothing is asked that cannot be done.
     bool confirmed = false;
-    Guarded([&] { confirmed = fHost.AskYesNo(TMessageKind::mkConfirmation, kSaveAllQuestion); });
+    Guarded([&] { confirmed = SaveAllAllowed() && fHost.AskYesNo(TMessageKind::mkConfirmation, kSaveAllQuestion); });
     if (confirmed)
         SaveAllToPanel();
 }
@@ -466,7 +640,7 @@ void TTransferControl::btnSaveAllToPanelClick()
 void TTransferControl::SaveAllToPanel()
 {
     Guarded([&] {
-        if (!DelayCheck())
+        if (!SaveAllAllowed())
             return;
         if (!FCodeOK)
             return;
@@ -541,10 +715,7 @@ void TTransferControl::SaveToPanel(int PageIndex)
         btnSaveLoop2Click();
         break;
     case kPageZoneConfig:
-        Guarded([&] {
-            if (DelayCheck())
-                btnSaveZoneConfigClick();
-        });
+        btnSaveZoneConfigClick(); // the output delay check is part of the zones' check
         break;
     case kPageGroupConfig:
         btnSaveGroupConfigClick();
@@ -711,6 +882,58 @@ bool TTransferControl::DelayCheck()
     for (std::size_t k = 0; k < zones.size(); ++k)
         fHost.ShowMessage(TMessageKind::mkError, kOutputDelayLimitError);
     return zones.empty();
+}
+
+unsigned TTransferControl::SaveSections(TDataType Step, bool SaveAll)
+{
+    // The zones' own continuation: phased delay, normal string and day/night.
+    constexpr unsigned kAfterZones = rsZones | rsPhased | rsQuiescent | rsDayNight;
+    if (SaveAll) {
+        unsigned sections = rsAllRecords;
+        if (Site().NoOfLoops() < 2)
+            sections &= ~unsigned{rsLoop2};
+        return sections;
+    }
+    // A loop or names save from the loop summary goes on with the zones.
+    const unsigned fromSummary = fHost.ActivePageIndex() == kPageLoopSummary ? kAfterZones : 0u;
+    switch (Step) {
+    case TDataType::dtSavePData1:
+        return rsAddress | rsLoop1 | rsNames | fromSummary;
+    case TDataType::dtSavePData2:
+        return rsAddress | rsLoop2 | rsNames | fromSummary;
+    case TDataType::dtSavePName1:
+        return rsAddress | rsNames | fromSummary;
+    case TDataType::dtSaveZoneTimer:
+        return rsAddress | kAfterZones;
+    case TDataType::dtSaveZGroup:
+        return rsAddress | rsGroups | rsPhased | rsQuiescent | rsDayNight;
+    case TDataType::dtSaveZoneSet:
+        return rsAddress | rsSets;
+    case TDataType::dtSaveMaintName:
+        return rsAddress | rsSite | rsPhased | rsQuiescent | rsDayNight;
+    case TDataType::dtSaveRepeaterFitted:
+        return rsAddress | rsNetwork;
+    case TDataType::dtSaveCE_Event:
+        return rsAddress | rsCE;
+    default:
+        return rsAddress;
+    }
+}
+
+bool TTransferControl::SaveAllAllowed()
+{
+    return SaveAllowed(SaveSections(TDataType::dtSavePData1, true));
+}
+
+bool TTransferControl::SaveAllowed(unsigned Sections)
+{
+    if ((Sections & rsZones) != 0 && !DelayCheck())
+        return false;
+    const TSiteRuleList violations = CheckSiteRules(Site(), fHost.RulesContext(), Sections);
+    if (violations.Empty())
+        return true;
+    fHost.ShowRuleViolations(violations);
+    return false;
 }
 
 void TTransferControl::CancelClick()
@@ -1022,7 +1245,14 @@ void TTransferControl::RetryRecord(int Attempt)
         return;
     FDataRetry = Attempt;
     if (Attempt > kMaxRetries) {
-        FailWithMessage(kCannotCommunicate);
+        // A record the panel refuses is named: the line works, the panel will not take the record.
+        // One that draws no answer is named after the message about the line.
+        const std::string record = RecordText();
+        std::string message = kCannotCommunicate;
+        if (!record.empty())
+            message = fRefused ? "Error: the panel refused " + record + "."
+                               : message + "\nThe panel did not answer " + record + ".";
+        FailWithMessage(message);
         return;
     }
     if (Attempt > 0)
@@ -1032,6 +1262,10 @@ void TTransferControl::RetryRecord(int Attempt)
 // Ends the transfer as failed with an error message: the port is closed and contact ends.
 void TTransferControl::FailWithMessage(const std::string& Text)
 {
+    // A save of everything stopped part way says what the panel holds now.
+    std::string message = Text;
+    if (const std::string stopped = StoppedSaveText(); !stopped.empty())
+        message += "\n" + stopped;
     // The state is settled before the message: a modal message box lets the link's events run.
     fLink.SetCancel(true);
     FDataRetry = 0;
@@ -1040,7 +1274,7 @@ void TTransferControl::FailWithMessage(const std::string& Text)
     FDataType = TDataType::dtNone;
     fLink.SetProtocolType(TPanelProtocol::ppNone);
     fLink.CloseComms();
-    fHost.ShowMessage(TMessageKind::mkError, Text);
+    fHost.ShowMessage(TMessageKind::mkError, message);
     fHost.RefreshAllPages();
     Finish(TTransferOutcome::toFailed);
 }
@@ -1203,6 +1437,7 @@ void TTransferControl::PanelCommsNak()
         if (IsAckIgnored())
             return;
         fAnsweredThisPoll = true;
+        fRefused = true;
         RetryRecord(FDataRetry + 1);
     });
 }
@@ -1212,6 +1447,7 @@ void TTransferControl::PanelCommsTimeOut()
     Guarded([&] {
         // Whatever part of a packet came before the silence belongs to no reply that can still complete.
         fLink.SetRxBuffer(std::string());
+        fRefused = false;
         if (fProbing) {
             // Not even the handshake is answered: a silent line, whose attempts go on as ever.
             fProbing = false;
@@ -1238,6 +1474,7 @@ void TTransferControl::PanelCommsInvalidChecksum()
         if (!fExpectPacket || fAnsweredThisPoll || bad.empty() || bad[0] != CommandOf(FRecordSent))
             return;
         fAnsweredThisPoll = true;
+        fRefused = false;
         RetryRecord(FDataRetry + 1);
     });
 }
@@ -1265,12 +1502,16 @@ void TTransferControl::PanelCommsLineLost()
         // message, as a modal message box lets events run.
         if (!fRunning)
             return;
+        std::string message = fLink.LastErrorText();
+        const std::string stopped = StoppedSaveText();
+        if (!stopped.empty())
+            message += "\n" + stopped;
         fLink.SetCancel(true);
         FDataRetry = 0;
         fExpectPacket = false;
         CloseStatus();
         FDataType = TDataType::dtNone;
-        fHost.ShowMessage(TMessageKind::mkError, fLink.LastErrorText());
+        fHost.ShowMessage(TMessageKind::mkError, message);
         fHost.RefreshAllPages();
         Finish(TTransferOutcome::toFailed);
     });

@@ -5,6 +5,7 @@
 #include "comms/transferhost.h"
 #include "comms/transferprogress.h"
 #include "comms/transfertypes.h"
+#include "site/siterules.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,7 +95,14 @@ std::string TransferDoneText(TDataType Step, bool All, TTransferOutcome Outcome,
 //    are given to the devices of the loops loaded only, and a loop load started on the loop summary does
 //    not go on with the zones;
 //  - a transfer started while the event log page is shown runs as on any other page: the link leaves
-//    plain-text mode for it and returns to it at the end.
+//    plain-text mode for it and returns to it at the end;
+//  - every save, of a section or of everything, first checks the values of the records it will send
+//    against the document rules (siterules.h), together with the output delay limit, before the port is
+//    opened: with a value beyond them nothing is sent and the host shows the list;
+//  - a record the panel refuses more than ten times is named ("Error: the panel refused the name of zone
+//    3."), and a record that draws no answer is named after "Error: cannot communicate with KRN";
+//  - a save of everything that stops part way (a refused record, a lost line, an error) says which
+//    sections were written and which were not: the panel then holds a mix of old and new settings.
 //
 // Lifetime: the control is used from inside its own functions by questions and message boxes that run
 // events (a nested event loop), so its owner must not destroy it while one of its functions is on the
@@ -210,6 +218,16 @@ public:
     // delays exceeding 10 Minutes which MUST be resolved" once per zone over the limit; true when there
     // is none.
     bool DelayCheck();
+    // The records (TRuleSection bits) a save starting with Step sends, with the sections it goes on
+    // with (a loop save the device names, a zone save the phased, normal string and day/night records,
+    // and so on). SaveAll: the save of everything.
+    unsigned SaveSections(TDataType Step, bool SaveAll);
+    // The check before a save opens the port: the output delay limit where the zones are sent, then the
+    // document rules of the records sent. True when the save may go ahead; otherwise the host has shown
+    // what stands in the way.
+    bool SaveAllowed(unsigned Sections);
+    // The same check for a save of everything.
+    bool SaveAllAllowed();
 
     // The status window's Cancel: asks " Are you sure that you want to cancel the current operation?",
     // with the transfer paused meanwhile; Yes cancels the transfer and shows "The current function has
@@ -329,6 +347,10 @@ private:
     void SiteSaved();
 
     std::string PointText(int i) const;
+    // The record outstanding of a save step, in words ("the name of zone 3"); empty for a load.
+    std::string RecordText() const;
+    // When a save of everything stops part way: which sections were written and which were not.
+    std::string StoppedSaveText() const;
     std::string ZoneText(const std::string& Prefix, int i) const;
     bool IsAckIgnored() const;
 
@@ -353,6 +375,7 @@ private:
     bool fRunning = false;
     bool fExpectPacket = false;     // the record outstanding is a request answered by a packet
     bool fAnsweredThisPoll = false; // a reply packet or an answer was handled in the poll now running
+    bool fRefused = false;          // the last failed attempt was a NAK
     std::uint64_t fSendCount = 0;
     TTransferProgress fProgress;
     TDataType fStartedStep = TDataType::dtNone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/transfertypes.h"
+#include "site/siterules.h"
 #include "site/systemtype.h"
 
 #include <optional>
@@ -10,6 +11,10 @@ namespace krn {
 
 class TSiteFile;
 class TPanelTextTable;
+
+// The first line of the message of a save refused by the document rules.
+inline constexpr const char* kSaveRefusedText =
+    "Nothing was sent to the panel: the document holds values the panel cannot take. Mend them, then save again:";
 
 // What the transfers need of the user interface: the main window implements it with its status window,
 // message boxes, pages and fields; TModelTransferHost (modeltransferhost.h) implements it on the site
@@ -29,6 +34,14 @@ public:
     // The catalogue's VANT availability and its maximum total output delay in seconds.
     virtual bool VANT_Protocol_Available() const = 0;
     virtual int Max_OutputDelay() const = 0;
+    // What the document rules need beyond the document: the catalogue's VANT availability and the key
+    // switch code (the default code unless the host keeps another).
+    virtual TSiteRulesContext RulesContext() const
+    {
+        TSiteRulesContext context;
+        context.VANT_Protocol_Available = VANT_Protocol_Available();
+        return context;
+    }
 
     // ---- the status window ("Status") ----------------------------------------------------------------
 
@@ -58,6 +71,15 @@ public:
     // document has unsaved changes).
     virtual bool ConfirmLoad() = 0;
     virtual void Beep() = 0;
+    // A save refused before the port opened, for the values beyond the document rules in the records
+    // it would send: an error with kSaveRefusedText and one line per value.
+    virtual void ShowRuleViolations(const TSiteRuleList& Violations)
+    {
+        std::string text = kSaveRefusedText;
+        for (const TRuleViolation& v : Violations.Items())
+            text += "\n" + v.Text;
+        ShowMessage(TMessageKind::mkError, text);
+    }
 
     // ---- the main window -----------------------------------------------------------------------------
 

@@ -71,6 +71,10 @@ public:
     void SetSaveWithFile(bool Value) { fSaveWithFile = Value; }
     bool Loadable() const { return fLoadable; }
     void SetLoadable(bool Value) { fLoadable = Value; }
+    // The line of the document the property's value was last read from (counted from 0), or -1 when it
+    // was not read from the document now loaded.
+    int LoadLine() const { return fLoadLine; }
+    void SetLoadLine(int Value) { fLoadLine = Value; }
     void* Data() const { return fData; }
     void SetData(void* Value) { fData = Value; }
 
@@ -214,6 +218,7 @@ private:
     int fRedoing = 0;
     TSigOnChange fOnNotify;
     bool fLoadable = true;
+    int fLoadLine = -1;
     TSigCompoundProperty* fOwner = nullptr;
     bool fCreating = true;
 };

@@ -25,6 +25,27 @@ private:
     bool fWas;
 };
 
+// Forgets the lines the values of a tree were read from.
+void ForgetLoadLines(TSigBaseProperty& pProperty)
+{
+    pProperty.SetLoadLine(-1);
+    if (TSigCompoundProperty* compound = pProperty.AsCompound())
+        for (int i = 0; i < compound->Count(); ++i)
+            ForgetLoadLines(*compound->Children().Items(i));
+}
+
+// Whether a line holds bytes no text editor writes: control characters other than the tab (a damaged
+// or binary file).
+bool HoldsBinaryData(const std::string& pLine)
+{
+    for (const char c : pLine) {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code < 32 && c != '\t') || code == 127)
+            return true;
+    }
+    return false;
+}
+
 std::string NameWithoutFolder(const std::string& pPath)
 {
     const auto sep = pPath.find_last_of("/\\");
@@ -307,6 +328,12 @@ bool TSigFileProperty::ReadLines(const TSigLines& pLines)
         AddError(0, 0, "Empty File", nullptr);
         return false;
     }
+    ForgetLoadLines(*this);
+    for (std::size_t i = 0; i < pLines.size(); ++i)
+        if (HoldsBinaryData(pLines[i]))
+            AddError(tErrorSeverity::es_Warning, static_cast<int>(i), 0,
+                     "The line holds control characters (binary data), which no text of the document may hold",
+                     nullptr);
     fLoadVersion = TSigFileVer();
     TSigParsedLine header;
     if (!SigParseLine(pLines[0], header)) {

@@ -347,6 +347,7 @@ bool TSigPropertyList::Load(const TSigLines& pFile, int& pLine, bool pAllowUndo,
                 continue;
             }
         }
+        child->SetLoadLine(pLine - 1);
         if (child->Loadable())
             child->SetValue(parsed.Value);
         child->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);

@@ -34,6 +34,8 @@
 #include "ui/windowplacement.h"
 #include "widgets/editorinput.h"
 #include "widgets/sigspinedit.h"
+#include "widgets/timeofdayedit.h"
+#include "widgets/timespinbutton.h"
 #include "widgets/widgeterrors.h"
 
 #include <QAction>
@@ -156,6 +158,9 @@ TMainForm::TMainForm(TMainFormOptions Options, QWidget* pParent) : QMainWindow(p
         fOwnDialogs = std::make_unique<TQtUiDialogs>(this);
         fDialogs = fOwnDialogs.get();
     }
+    // The refusals of the editors (a time of day, a duration) are the window's error messages.
+    fPreviousWidgetErrors = SetWidgetErrorHandler(
+        [this](QWidget*, const std::string& pMessage) { fDialogs->ShowMessage(TMessageKind::mkError, pMessage); });
     ISigSettingsStore* store = fOptions.Settings;
     if (!store) {
         fOwnStore = std::make_unique<TQtSettingsStore>();
@@ -241,7 +246,9 @@ TMainForm::~TMainForm()
 {
     // The focus moves while the pages go: nothing of the window is asked any more.
     disconnect(fFocusWatch);
-    // Hidden while the document still exists: the focus leaving a page's editor may write to it.
+    // Hidden while the document still exists: the focus leaving a page's editor may write to it. A text
+    // being typed that an editor refuses then is dropped without a message.
+    SetWidgetErrorHandler([](QWidget*, const std::string&) {});
     hide();
     fTimer1->stop();
     fTimer2->stop();
@@ -253,6 +260,7 @@ TMainForm::~TMainForm()
     fPanelComms.SetDevice(nullptr);
     if (SiteFile().Editor() == this)
         SiteFile().SetEditor(nullptr);
+    SetWidgetErrorHandler(std::move(fPreviousWidgetErrors));
 }
 
 void TMainForm::BuildLink()
@@ -605,7 +613,16 @@ void TMainForm::FormInitialise()
         fRecovery->Remove();
         SiteDocumentReset();
     });
-    site.SetOnLoad([this](TSigFileProperty*, bool&, const std::string&) { SiteDocumentReset(); });
+    site.SetOnLoad([this](TSigFileProperty*, bool&, const std::string&) {
+        // The rules are read before the pages are refilled: the cause and effect refill stores the codes
+        // it shows, and the engineer is told what the document held.
+        // A protocol the catalogue does not offer is refused by the open itself ("Panel Protocol
+        // unavailable").
+        TSiteRulesContext context = RulesContext();
+        context.VANT_Protocol_Available = true;
+        fLoadedRuleViolations = CheckSiteRules(SiteFile(), context);
+        SiteDocumentReset();
+    });
     SetNoOfLoops(2);
     RebuildHistoryMenu();
 
@@ -800,23 +817,54 @@ bool TMainForm::OpenFile(const std::string& pFileName)
     return ok; // cancelled (the prompt or the chooser): nothing to show
 }
 
+std::string TMainForm::RulesOfOpenedDocumentText(const TSiteRuleList& pViolations)
+{
+    return "The document holds values beyond what the editors allow. They are kept until you change them on "
+           "the page named, which marks them; no save to the panel sends them:\n\n" +
+           RuleViolationLines(pViolations);
+}
+
 void TMainForm::ShowLoadProblems(bool pOK)
 {
     const tErrorList& errors = SiteFile().ErrorList();
-    if (pOK && errors.Count() == 0)
+    const TSiteRuleList violations = pOK ? std::move(fLoadedRuleViolations) : TSiteRuleList();
+    fLoadedRuleViolations = TSiteRuleList();
+    if (pOK && errors.Count() == 0 && violations.Empty())
         return;
     constexpr int kShown = 20;
-    std::string text = pOK ? "The file was opened, but these lines could not be read and were left out:\n\n"
-                           : "The file could not be opened:\n\n";
-    for (int i = 0; i < errors.Count() && i < kShown; ++i)
-        text += errors[i].DetailedErrorText() + "\n";
-    if (errors.Count() > kShown)
-        text += "… and " + IntToStr(errors.Count() - kShown) + " more\n";
+    std::string text;
+    if (!pOK || errors.Count() > 0) {
+        text = pOK ? "The file was opened with these problems (a line that could not be read was left out):\n\n"
+                   : "The file could not be opened:\n\n";
+        for (int i = 0; i < errors.Count() && i < kShown; ++i)
+            text += errors[i].DetailedErrorText() + "\n";
+        if (errors.Count() > kShown)
+            text += "… and " + IntToStr(errors.Count() - kShown) + " more\n";
+    }
+    if (!violations.Empty())
+        text += std::string(text.empty() ? "" : "\n") + RulesOfOpenedDocumentText(violations);
     fDialogs->ShowMessage(pOK ? TMessageKind::mkWarning : TMessageKind::mkError, text);
+}
+
+void TMainForm::CommitTypedText()
+{
+    // Durations and times of day are taken when they are checked (Enter, leaving the editor): the one
+    // being typed in is checked first, so that what the engineer sees is what is saved or sent.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* time = qobject_cast<TTimeOfDayEdit*>(w)) {
+            time->CheckTypedText();
+            return;
+        }
+        if (auto* duration = qobject_cast<TTimeSpinButton*>(w)) {
+            duration->CheckTypedText();
+            return;
+        }
+    }
 }
 
 void TMainForm::FileSave()
 {
+    CommitTypedText();
     TSiteFile& site = SiteFile();
     if (!site.Save() && !site.LastSaveError().empty())
         fDialogs->ShowMessage(TMessageKind::mkError, site.LastSaveError());
@@ -824,6 +872,7 @@ void TMainForm::FileSave()
 
 void TMainForm::FileSaveAs()
 {
+    CommitTypedText();
     TSiteFile& site = SiteFile();
     if (!site.SaveAs(site.FileName()) && !site.LastSaveError().empty())
         fDialogs->ShowMessage(TMessageKind::mkError, site.LastSaveError());
@@ -860,6 +909,9 @@ void TMainForm::ImportZYL()
     }
     fSummaryPage->ClearEnableChanges();
     RebuildDeviceNames();
+    // An old file may hold values the editors do not allow: they are kept, and listed.
+    if (const TSiteRuleList violations = CheckRules(); !violations.Empty())
+        fDialogs->ShowMessage(TMessageKind::mkWarning, RulesOfOpenedDocumentText(violations));
 }
 
 void TMainForm::RebuildHistoryMenu()
@@ -1534,6 +1586,7 @@ void TMainForm::RunTransfer(const std::function<void()>& pStart)
 {
     if (TransferRunning())
         return;
+    CommitTypedText();
     BeginUndoStep();
     fTransferStepOpen = true;
     pStart();
@@ -1560,8 +1613,8 @@ void TMainForm::SaveAllClick()
         StartSaveAll(false);
         return;
     }
-    // What would stop the save stops it before the panel is read: the output delays, the access codes.
-    if (!fTransfers->DelayCheck() || !FCodeOK)
+    // What would stop the save stops it before the panel is read: the values, the access codes.
+    if (!fTransfers->SaveAllAllowed() || !FCodeOK)
         return;
     ReadPanel(TPanelRead::prBackup);
 }

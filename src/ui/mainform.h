@@ -19,6 +19,7 @@
 #include "ui/pagetable.h"
 #include "ui/recovery.h"
 #include "ui/uidialogs.h"
+#include "widgets/widgeterrors.h"
 
 #include <QMainWindow>
 
@@ -275,6 +276,10 @@ private:
     void ShowPage(int pIndex, bool pShown);
     void ApplyTransferButtons(const TTransferButtons& pButtons);
     void ShowLoadProblems(bool pOK);
+    // The list of values beyond the document rules of a document opened or imported.
+    static std::string RulesOfOpenedDocumentText(const TSiteRuleList& pViolations);
+    // Checks the duration or time of day being typed in (as leaving its editor does).
+    void CommitTypedText();
     void ShowPortInStatusBar();
     // Runs the window's timers while they have work: the site page's clock while it can be seen, the
     // diagnostic fields once revealed, the name-length check while a name is typed.
@@ -307,6 +312,10 @@ private:
     IUiDialogs* fDialogs = nullptr;
     std::unique_ptr<TQtSettingsStore> fOwnStore;
     std::unique_ptr<TSigRegistry> fRegistry;
+    // The values beyond the document rules of the document just opened, as read (before the refill).
+    TSiteRuleList fLoadedRuleViolations;
+    // The handler of the editors' refusals before the window took them over.
+    TWidgetErrorHandler fPreviousWidgetErrors;
     TPgmData fPgmData;
     TSigSaveDialog fSaveDialog;
     std::unique_ptr<TProtocolButtonsFile> fProtocolButtonsFile;

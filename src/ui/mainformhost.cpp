@@ -9,6 +9,7 @@
 #include "ui/pages/networkpage.h"
 #include "ui/pages/setpage.h"
 #include "ui/pages/sitepage.h"
+#include "ui/pagetable.h"
 #include "ui/portsetting.h"
 
 #include <QDateTime>
@@ -68,6 +69,17 @@ void TMainFormHost::SetProgressMax(int Max)
 void TMainFormHost::ShowMessage(TMessageKind Kind, const std::string& Text)
 {
     fForm.ShowTransferMessage(Kind, Text);
+}
+
+TSiteRulesContext TMainFormHost::RulesContext() const
+{
+    return fForm.RulesContext();
+}
+
+void TMainFormHost::ShowRuleViolations(const TSiteRuleList& Violations)
+{
+    fForm.Dialogs().ShowMessage(TMessageKind::mkError,
+                                std::string(kSaveRefusedText) + "\n\n" + RuleViolationLines(Violations));
 }
 
 bool TMainFormHost::AskYesNo(TMessageKind Kind, const std::string& Text)

@@ -18,6 +18,7 @@ public:
     TSiteFile& SiteFile() override;
     bool VANT_Protocol_Available() const override;
     int Max_OutputDelay() const override;
+    TSiteRulesContext RulesContext() const override;
 
     void ShowStatus(bool CancelVisible) override;
     void HideStatus() override;
@@ -33,6 +34,7 @@ public:
     // to continue?", Yes by default.
     bool ConfirmLoad() override;
     void Beep() override;
+    void ShowRuleViolations(const TSiteRuleList& Violations) override;
 
     int ActivePageIndex() const override;
     int PanelNumber() const override;

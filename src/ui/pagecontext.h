@@ -1,5 +1,8 @@
 #pragma once
 
+#include "site/siterules.h"
+#include "ui/pages/sitepagerules.h"
+
 #include <optional>
 #include <string>
 
@@ -25,6 +28,20 @@ public:
     // The catalogue's VANT availability and its maximum total output delay, in seconds.
     virtual bool VANT_Protocol_Available() const = 0;
     virtual int Max_OutputDelay() const = 0;
+    // What the document rules need beyond the document: the catalogue's VANT availability and the key
+    // switch code of the settings.
+    virtual TSiteRulesContext RulesContext()
+    {
+        TSiteRulesContext context;
+        context.VANT_Protocol_Available = VANT_Protocol_Available();
+        context.KeySwitchCode = KeySwitchCode(Settings());
+        return context;
+    }
+    // The values of the document beyond the rules, of the records given (the pages mark them).
+    TSiteRuleList CheckRules(unsigned pSections = rsEverything)
+    {
+        return CheckSiteRules(SiteFile(), RulesContext(), pSections);
+    }
     // The device name list shared by every device (the device name dialog's).
     virtual TDeviceNameList& DeviceNames() = 0;
     // Rebuilds it from both loops (which writes the name indexes into the devices); a 257th name is

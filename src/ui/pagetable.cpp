@@ -1,6 +1,8 @@
 #include "ui/pagetable.h"
 
 #include "comms/transfertypes.h"
+#include "framework/sigstrings.h"
+#include "site/siterules.h"
 
 namespace krn {
 
@@ -80,6 +82,28 @@ TTransferButtons TransferButtonsFor(int pPageIndex, int pPanelNumber, int pSumma
     b.SaveVisible = pPageIndex != kPageViewEventLog && pPageIndex != kPageComments;
     b.LogButtonsVisible = pPageIndex == kPageViewEventLog;
     return b;
+}
+
+std::string RuleViolationLines(const TSiteRuleList& pRules, std::size_t pShown)
+{
+    std::string text;
+    std::size_t shown = 0;
+    for (const TRuleViolation& v : pRules.Items()) {
+        if (shown == pShown)
+            break;
+        std::string page = "Panel number";
+        for (const TPageInfo& info : PageTable())
+            if (info.Index == v.Page)
+                page = info.Caption;
+        for (std::size_t at = page.find("&&"); at != std::string::npos; at = page.find("&&", at + 1))
+            page.erase(at, 1);
+        text += page + " - " + v.Text + "\n";
+        ++shown;
+    }
+    if (pRules.Count() > shown)
+        text += "... and " + IntToStr(static_cast<long long>(pRules.Count() - shown)) +
+                " more (krntools check lists them all)\n";
+    return text;
 }
 
 } // namespace krn

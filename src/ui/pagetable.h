@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace krn {
@@ -15,6 +16,11 @@ struct TPageInfo {
 inline constexpr int kPageCount = 13;
 inline constexpr int kDefaultHelpContext = 100;
 const std::array<TPageInfo, kPageCount>& PageTable();
+
+class TSiteRuleList;
+// The values beyond the document rules, one a line with the page where each is edited ("Zone Config -
+// Zone 3 name: 120 characters, at most 14"), at most pShown of them, then how many more there are.
+std::string RuleViolationLines(const TSiteRuleList& pRules, std::size_t pShown = 20);
 
 // What the two transfer buttons and the event log buttons of the tool bar show for a page.
 struct TTransferButtons {

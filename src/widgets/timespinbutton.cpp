@@ -3,18 +3,23 @@
 #include "framework/sigerror.h"
 #include "framework/sigstrings.h"
 #include "platform/qstringconv.h"
+#include "site/siterules.h"
 #include "widgets/widgeterrors.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <limits>
 
 namespace krn {
 
 namespace {
 
+// The refusals of a typed text begin with these, then say what was typed and what is allowed.
+constexpr const char* kRangeErrorLead = "Range Error - ";
+constexpr const char* kIllegalValueLead = "Illegal Value - ";
 constexpr const char* kOverflow = "Arithmetic overflow";
 
 } // namespace
@@ -112,61 +117,88 @@ bool TTimeSpinButton::IsInfinityText(const std::string& pText) const
     return SameText(pText, fInfinityText) || SameText(pText, "--");
 }
 
-void TTimeSpinButton::TextChanged(const QString& pText)
+void TTimeSpinButton::TextChanged(const QString&)
 {
-    if (fRedrawing) {
-        // A value set by the program: it is in the fields already.
-        if (fOnChange)
-            fOnChange();
-        return;
-    }
-    const std::string text = FromQString(pText);
-    if (IsInfinityText(text)) {
-        // Where infinity is not allowed, "--" is no value: taking it would hand the owner the
-        // infinity number (-1) as a duration.
-        if (!fInfinityAllowed)
-            return;
-        fIsInfinity = true;
-        if (fOnChange)
-            fOnChange();
-        return;
-    }
-    int value = 0;
-    try {
-        value = DecodeText(text);
-    } catch (const ESigError&) {
-        return; // still being typed
-    }
-    // A duration outside the bounds is refused when the text is validated; until then the control
-    // keeps its previous value, so the owner never stores it.
-    if (value < fMinVal || value > fMaxVal)
-        return;
-    fIsInfinity = false;
-    fHour = value / 3600;
-    fMin = (value % 3600) / 60;
-    fSec = value % 60;
-    if (fOnChange)
+    // A value set by the program is in the fields already. Typed text is taken only when it is
+    // checked (Enter, leaving the control): until then the control keeps the value it holds, so its
+    // owner never stores a duration half typed ("99" on the way to "99:99").
+    if (fRedrawing && !fQuiet && fOnChange)
         fOnChange();
+}
+
+void TTimeSpinButton::SetRule(const TDurationRule& pRule)
+{
+    fMinVal = pRule.Min;
+    fMaxVal = pRule.Max;
+    fIncrement = pRule.Step;
+    fInfinityAllowed = pRule.Infinity.has_value();
+    if (pRule.Infinity)
+        fInfinity = *pRule.Infinity;
+}
+
+TDurationRule TTimeSpinButton::Rule() const
+{
+    TDurationRule rule{fMinVal, fMaxVal, std::max(fIncrement, 1), std::nullopt};
+    if (fInfinityAllowed)
+        rule.Infinity = fInfinity;
+    return rule;
+}
+
+std::string TTimeSpinButton::RefusalText(const std::string& pShown) const
+{
+    const std::string field = FromQString(accessibleName());
+    return (field.empty() ? pShown : field + ": " + pShown) + ", allowed " + DurationRangeText(Rule());
 }
 
 void TTimeSpinButton::ValidateText()
 {
     const std::string text = FromQString(lineEdit()->text());
+    const int before = Value();
+    const bool wasInfinity = fIsInfinity;
     if (IsInfinityText(text)) {
-        if (fInfinityAllowed)
-            SetIsInfinity(true);
-        else
-            Redraw(); // back to the value the control holds
-        return;
+        if (!fInfinityAllowed)
+            throw ESigError(kRangeErrorLead + RefusalText(text));
+        fIsInfinity = true;
+    } else {
+        int value = 0;
+        try {
+            value = DecodeText(text);
+        } catch (const ESigError&) {
+            throw ESigError(kIllegalValueLead + RefusalText("\"" + text + "\""));
+        }
+        // The steps count from the minimum, as the up and down buttons take them.
+        const TDurationRule rule = Rule();
+        if (value < rule.Min || value > rule.Max || (value - rule.Min) % rule.Step != 0)
+            throw ESigError(kRangeErrorLead + RefusalText(Trim(text)));
+        fIsInfinity = false;
+        fHour = value / 3600;
+        fMin = (value % 3600) / 60;
+        fSec = value % 60;
     }
-    const int value = DecodeText(text);
-    if (value < fMinVal || value > fMaxVal)
-        throw ESigError(kRangeError);
-    fIsInfinity = false;
-    fHour = value / 3600;
-    fMin = (value % 3600) / 60;
-    fSec = value % 60;
+    fQuiet = true;
     Redraw();
+    fQuiet = false;
+    if ((fIsInfinity != wasInfinity || Value() != before) && fOnChange)
+        fOnChange();
+}
+
+void TTimeSpinButton::CheckTypedText()
+{
+    if (fChecking)
+        return;
+    fChecking = true;
+    try {
+        ValidateText();
+    } catch (const ESigError& e) {
+        // The typed text is refused: it stays in view while the message is read, then the control shows
+        // the value it holds (which its owner holds too).
+        ShowWidgetError(this, e.what());
+        fQuiet = true;
+        Redraw();
+        fQuiet = false;
+        lineEdit()->selectAll();
+    }
+    fChecking = false;
 }
 
 void TTimeSpinButton::StepUp()
@@ -243,11 +275,7 @@ void TTimeSpinButton::keyPressEvent(QKeyEvent* pEvent)
 {
     const int key = pEvent->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        try {
-            ValidateText();
-        } catch (const ESigError& e) {
-            ShowWidgetError(this, e.what());
-        }
+        CheckTypedText();
         pEvent->accept();
         return;
     }
@@ -268,11 +296,10 @@ void TTimeSpinButton::keyPressEvent(QKeyEvent* pEvent)
 
 void TTimeSpinButton::focusOutEvent(QFocusEvent* pEvent)
 {
-    try {
-        ValidateText();
-    } catch (const ESigError& e) {
-        ShowWidgetError(this, e.what());
-    }
+    // Another window taking the focus (the error box of a check, a menu) is no leaving of the control.
+    const Qt::FocusReason reason = pEvent->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        CheckTypedText();
     QAbstractSpinBox::focusOutEvent(pEvent);
 }
 

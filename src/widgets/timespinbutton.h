@@ -1,6 +1,7 @@
 #pragma once
 
-#include "widgets/timetext.h"
+#include "framework/timetext.h"
+#include "site/siterules.h"
 
 #include <QAbstractSpinBox>
 
@@ -13,10 +14,14 @@ namespace krn {
 // seconds), with up and down buttons that step by Increment between MinValue and MaxValue, and an
 // optional "infinity" shown as InfinityText ("--") that reads as the value Infinity.
 //
-// Typing changes the value at each keystroke that leaves a readable duration within the bounds
-// (OnChange is raised); Enter or leaving the control validates the text: an illegal character raises
-// "Illegal Value", a value outside the bounds "Range Error ", and the control keeps the typed text and
-// its previous value. Errors reach the user through ShowWidgetError.
+// Typed text is taken when it is checked, on Enter or on leaving the control (OnChange is raised when the
+// value changed): an illegal character is refused with "Illegal Value - ", a value outside the bounds or
+// off the steps (counted from the minimum) with "Range Error - ", each followed by the field (the
+// control's accessible name), what was typed and what is allowed ("Range Error - Zone 3 outputs delay:
+// 99:99, allowed 00:00 to 10:00 in steps of 00:30"). After a refusal the control shows the value it holds
+// again. Until the text is checked the control keeps its value, so its owner never stores a duration
+// half typed. Errors reach the user through ShowWidgetError, once: the error box taking the focus is no
+// leaving of the control.
 class TTimeSpinButton : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -55,6 +60,8 @@ public:
     void SetMinValue(const std::string& pText) { fMinVal = DecodeText(pText); }
     int MaxSeconds() const { return fMaxVal; }
     int MinSeconds() const { return fMinVal; }
+    // Bounds, increment and infinity from a rule of the document (siterules.h).
+    void SetRule(const TDurationRule& pRule);
 
     tTimeSpinButtonFormat Format() const { return fFormat; }
     void SetFormat(tTimeSpinButtonFormat pFormat);
@@ -62,9 +69,14 @@ public:
     // Raised after the text changed into a valid value or into infinity.
     void SetOnChange(std::function<void()> pEvent) { fOnChange = std::move(pEvent); }
 
-    // Enter and leaving the control: checks the typed text and shows it in the control's format.
-    // Raises "Illegal Value" or "Range Error " and then keeps the text and the previous value.
+    // Enter and leaving the control: checks the typed text, takes it and shows it in the control's format.
+    // Raises "Illegal Value - ..." or "Range Error - ..." and then keeps the text and the previous value.
     void ValidateText();
+    // The bounds, steps and infinity as a rule of durations (siterules.h).
+    TDurationRule Rule() const;
+    // ValidateText, with a refusal shown and the value held shown again (what Enter and leaving the
+    // control do; a save calls it for the control being typed in).
+    void CheckTypedText();
 
     void stepBy(int pSteps) override;
     QValidator::State validate(QString& pInput, int& pPos) const override;
@@ -78,6 +90,7 @@ protected:
 private:
     void Redraw();
     void TextChanged(const QString& pText);
+    std::string RefusalText(const std::string& pShown) const;
     bool IsInfinityText(const std::string& pText) const;
     void StepUp();
     void StepDown();
@@ -95,6 +108,8 @@ private:
     tTimeSpinButtonFormat fFormat = tTimeSpinButtonFormat::tsbMM_SS;
     std::function<void()> fOnChange;
     bool fRedrawing = false;
+    bool fQuiet = false;    // a redraw that raises no OnChange (ValidateText raises its own)
+    bool fChecking = false; // a check (and its message) is under way
 };
 
 } // namespace krn

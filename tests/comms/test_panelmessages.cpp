@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace krn;
 using krn::test::Bytes;
 using krn::test::Hex;
@@ -412,8 +414,50 @@ TEST(SaveRecords, SiteRecords)
     site->SetBST_Adjustment(false);
     site->SetRealTime_Event_Output(true);
     EXPECT_EQ(Hex(EncodeDayNightRecord(*site)), "70 0A 0F 06 1E 16 2D 03 1F 60 00 01");
-    site->SetReCalTime("4h");
-    EXPECT_THROW(EncodeDayNightRecord(*site), EConvertError);
+    for (const char* time : {"4h", "24:00", "12:60"}) {
+        site->SetReCalTime(time);
+        EXPECT_THROW(EncodeDayNightRecord(*site), ERecordError) << time;
+    }
+}
+
+// A value the rules refuse never reaches an encoder; should one do so, the encoder refuses it whole:
+// nothing is cut or wrapped to fit its place.
+TEST(SaveRecords, AFieldBeyondItsPlaceIsAnInternalErrorAndNothingIsCut)
+{
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    TZone& zone = *site->ZoneList()->GetZone(3);
+    const std::vector<std::pair<std::function<std::string()>, std::string>> cases = {
+        {[] { return EncodeZoneNameRecord(3, std::string(120, 'x')); },
+         "Internal error: the name of zone 3 does not fit its place in the record (120 characters, at most 14). "
+         "Nothing was cut, and the record was not sent."},
+        {[&] {
+             zone.SetSounderDelay(99999);
+             return EncodeZoneTimersRecord(zone, 3);
+         },
+         "Internal error: the sounder delay of zone 3 does not fit its place in the record (99999, a word holds 0 "
+         "to 65535). Nothing was cut, and the record was not sent."},
+        {[&] {
+             site->SetMCP_Delay(0);
+             return EncodeAccessLevel3Record(2314, *site);
+         },
+         "Internal error: the alarm verification count of manual call points does not fit its place in the record "
+         "(-1, a byte holds 0 to 255). Nothing was cut, and the record was not sent."},
+        {[] { return EncodeNameRecord(7, std::string(25, 'n')); },
+         "Internal error: device name 7 does not fit its place in the record (25 characters, at most 24). Nothing "
+         "was cut, and the record was not sent."},
+        {[] { return MakeRecord('x', std::string(256, 'a')); },
+         "Internal error: the data of the \"x\" record does not fit its place in the record (256 bytes, at most "
+         "255). Nothing was cut, and the record was not sent."},
+    };
+    for (const auto& [encode, message] : cases) {
+        try {
+            encode();
+            ADD_FAILURE() << message;
+        } catch (const ERecordError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
 }
 
 TEST(SaveRecords, NetworkRecordsAndTexts)

@@ -197,18 +197,17 @@ TEST_F(ScriptedPeer, AShortCauseAndEffectReplyStopsTheTransfer)
     EXPECT_EQ(control.DataType(), TDataType::dtNone);
 }
 
-TEST_F(TransferFixture, AnAccessCodeThatIsNoNumberStopsTheSiteSave)
+TEST_F(TransferFixture, AnAccessCodeThatIsNoNumberStopsTheSiteSaveBeforeThePortOpens)
 {
     site->SetAL2Code("12a4");
     control.btnSaveSiteConfigClick();
-    ASSERT_TRUE(RunTransfer());
-    EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+    EXPECT_FALSE(control.Running());
     EXPECT_EQ(host.Messages(), (std::vector<TModelTransferHost::TMessage>{
-                                   {TMessageKind::mkError, "'12a4' is not a valid integer value"}}));
-    const std::size_t sent = panel->Requests().size();
+                                   {TMessageKind::mkError, std::string(kSaveRefusedText) +
+                                                               "\nAccess Level 2 Code: \"12a4\", allowed 4 digits 1 "
+                                                               "to 4"}}));
     time.RunFor(20000);
-    EXPECT_EQ(panel->Requests().size(), sent);
-    EXPECT_EQ(panel->Requests().back()[2], 'H');
+    EXPECT_TRUE(panel->Requests().empty());
 }
 
 // While contact is made the status says which panel, on which port, and how far the attempts are; the

@@ -105,6 +105,7 @@ TEST_P(WholeTransfer, SaveAllOfAPopulatedDocumentLeavesThePanelsMemoryEqualToIt)
     blank->SetSystemType(c.Protocol);
     blank->SetNoOfLoops(c.Loops);
     UsePanelSite(std::move(blank), false);
+    host.SetVANT_Protocol_Available(true);
     host.SetSendMaintenanceDate(true);
     host.SetSendClock(true);
     host.SetCurrentDateTime(TLocalDateTime{2026, 12, 13, 8, 30, 5});
@@ -847,7 +848,7 @@ TEST_F(TransferTest, DelayCheckStopsAZoneSaveAndTheSaveAllWithOneMessagePerZone)
 {
     for (const int z : {4, 35}) {
         site->ZoneList()->GetZone(z)->SetDependancy(kNightDependancyKind, kDependancyInvestigation);
-        site->ZoneList()->GetZone(z)->SetSounderDelay(200);
+        site->ZoneList()->GetZone(z)->SetSounderDelay(210);
     }
     site->SetInvestigationPeriod(300);
     site->SetInvestigationPeriod1(180);
@@ -869,6 +870,83 @@ TEST_F(TransferTest, DelayCheckStopsAZoneSaveAndTheSaveAllWithOneMessagePerZone)
     host.SetMax_OutputDelay(700);
     control.SaveToPanel(kPageZoneConfig);
     EXPECT_TRUE(control.Running());
+}
+
+// The save of everything and each section's save check the records they would send before the port
+// opens: a value beyond the rules stops them with its list, and the panel hears nothing.
+TEST_F(TransferTest, AValueBeyondTheRulesStopsEverySaveThatWouldSendItBeforeThePortOpens)
+{
+    site->ZoneList()->GetZone(3)->SetName(std::string(120, 'x'));
+    site->SetNightEnd("77:88");
+    const std::vector<TMessage> both{
+        {TMessageKind::mkError, std::string(kSaveRefusedText) +
+                                    "\nZone 3 name: 120 characters, at most 14"
+                                    "\nOccupied (Day) begins at: 77:88 is no time of day, allowed hours 00 "
+                                    "to 23, minutes 00 to 59"}};
+    host.AddYesNoAnswer(true);
+    control.btnSaveAllToPanelClick();
+    EXPECT_FALSE(control.Running());
+    EXPECT_EQ(host.Messages(), both);
+    EXPECT_TRUE(host.Questions().empty()); // nothing is asked that cannot be done
+
+    host.ClearRecords();
+    control.SaveToPanel(kPageZoneConfig); // the zones and their phased, normal string and day/night records
+    EXPECT_FALSE(control.Running());
+    EXPECT_EQ(host.Messages(), both);
+
+    host.ClearRecords();
+    control.SaveToPanel(kPageSetConfig); // sends neither
+    EXPECT_TRUE(control.Running());
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toCompleted);
+    EXPECT_EQ(Commands().find_first_of("F[Hp"), std::string::npos) << Commands();
+}
+
+TEST_F(TransferTest, ARefusedSaveSendsNoRecordAtAll)
+{
+    site->C_ETable()->GetC_ETable(3)->SetC_EArray(kCEAction, 55);
+    control.btnSaveCE_DataClick();
+    EXPECT_FALSE(control.Running());
+    time.RunFor(20000);
+    EXPECT_TRUE(panel->Requests().empty()); // not even the handshake: the port never opened
+    EXPECT_EQ(host.Messages().size(), 1u);
+}
+
+// A record the panel refuses is named, and a save of everything that stops there says what the panel
+// now holds.
+TEST_F(TransferTest, ASaveOfEverythingThatStopsPartWaySaysWhatWasAndWasNotWritten)
+{
+    UseDocument(*NewPanelSite(TSystemType::stApolloLoop, 1));
+    TPanelFaultPlan plan;
+    for (int k = 0; k <= 10; ++k)
+        plan.Scripted.push_back({'N', 5 + k, TPanelFault::pfNak});
+    panel->SetFaultPlan(plan);
+    host.AddYesNoAnswer(true);
+    control.btnSaveAllToPanelClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(outcome, TTransferOutcome::toFailed);
+    EXPECT_EQ(
+        host.Messages(),
+        (std::vector<TMessage>{
+            {TMessageKind::mkError,
+             "Error: the panel refused the sounder groups of zone 5.\n"
+             "Loop 1, loop 2, the device names and the zones were written, the sounder groups in part (stopped at "
+             "the sounder groups of zone 5); the output sets, the site settings, the network and the cause "
+             "and effect rules were not: the panel holds a mix of old and new settings. Save everything "
+             "again."}}));
+}
+
+TEST_F(TransferTest, ARecordWithoutAnswerIsNamedAfterTheLineMessage)
+{
+    TPanelFaultPlan plan;
+    for (int k = 0; k <= 10; ++k)
+        plan.Scripted.push_back({'t', 2 + k, TPanelFault::pfNoReply});
+    panel->SetFaultPlan(plan);
+    control.btnSaveCE_DataClick();
+    ASSERT_TRUE(RunTransfer());
+    EXPECT_EQ(host.Messages(),
+              (std::vector<TMessage>{{TMessageKind::mkError, "Error: cannot communicate with KRN\nThe panel did not "
+                                                             "answer cause and effect event 2."}}));
 }
 
 TEST_F(TransferTest, SaveAllNeedsYesAndAcceptableCodes)

@@ -13,8 +13,19 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace krn {
+
+// A message in a test's failure, readable.
+inline void PrintTo(const TModelTransferHost::TMessage& pMessage, std::ostream* pOut)
+{
+    *pOut << "{" << static_cast<int>(pMessage.Kind) << ", \"" << pMessage.Text << "\"}";
+}
+
+} // namespace krn
 
 namespace krn::test {
 

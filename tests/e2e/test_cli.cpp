@@ -3,12 +3,15 @@
 #include "e2etesthelpers.h"
 
 #include "app/cli.h"
+#include "framework/errorlist.h"
+#include "framework/sigtextcodec.h"
 #include "site/sitefile.h"
 #include "site/sitetesting.h"
 #include "site/zylimport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace krn {
@@ -140,6 +143,82 @@ TEST(CliCheck, ListsEachProblemAndAnswersWithItsExitCode)
     EXPECT_NE(missing.Err.find("cannot read"), std::string::npos);
 }
 
+// A document edited outside the tool: each value beyond the rules is listed after the reading
+// problems, with the line it was read from; binary junk in a line is a reading problem of its own.
+TEST(CliCheck, ListsTheValuesBeyondTheRulesWithTheirLines)
+{
+    struct TCase {
+        const char* What;
+        std::string From; // the text of the fixture replaced (its first occurrence after After)
+        std::string To;
+        std::string After;
+        std::vector<std::string> Reading; // reading problems, before the rules
+        std::string Rule;
+    };
+    const std::vector<TCase> cases = {
+        {"zone name",
+         "Name = Zone 3\r\n",
+         "Name = " + std::string(120, 'x') + "\r\n",
+         "",
+         {},
+         "Zone 3 name: 120 characters, at most 14"},
+        {"delay",
+         "Sounder Delay = 0\r\n",
+         "Sounder Delay = 99999\r\n",
+         "Name = Zone 3\r\n",
+         {},
+         "Zone 3 sounder delay: 27:46:39, allowed 00:00 to 10:00 in steps of 00:30"},
+        {"device type",
+         "Device Type = 254",
+         "Device Type = 250",
+         "      Object Item( 11 )\r\n",
+         {},
+         "Loop 1, address 12: device type 250 is not an Apollo device"},
+        {"cause and effect action",
+         "Item( 1 ) = 50",
+         "Item( 1 ) = 55",
+         "",
+         {},
+         "Event 1 action: code 55 is no action code (the page shows it as \"Sounder Evac\")"},
+        {"time of day",
+         "NightEnd = 00:00",
+         "NightEnd = 25:61",
+         "",
+         {},
+         "Occupied (Day) begins at: 25:61 is no time of day, allowed hours 00 to 23, minutes 00 to 59"},
+        {"binary junk",
+         "Name = Zone 3\r\n",
+         std::string("Name = Zo\x01\x02ne 3\r\n"),
+         "",
+         {"Warning - The line holds control characters (binary data), which no text of the document may hold"},
+         "Zone 3 name: holds the control character 1, which no editor takes"},
+    };
+    const std::string fixture = FileBytes(SiteFixture("new_apollo.krn"));
+    TScratchDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string text = fixture;
+        const std::size_t at = text.find(c.From, text.find(c.After));
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.From.size(), c.To);
+        const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        const std::string file = dir.File("edited.krn");
+        WriteFile(file, text);
+
+        // As the reading problems are written: "Line 460:          ...".
+        tErrorList expected;
+        for (const std::string& problem : c.Reading)
+            expected.Add(tErrorSeverity::es_Warning, line, problem.substr(std::string("Warning - ").size()));
+        expected.Add(line, c.Rule);
+        std::string out;
+        for (const std::string& l : expected.Assign())
+            out += SigCp1252ToUtf8(l) + "\n";
+        const TRun run = RunKrntools({"check", file});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Out, out);
+    }
+}
+
 TEST(CliCheck, RefusesAWrongCommandLine)
 {
     for (const std::vector<std::string>& args :
@@ -192,7 +271,14 @@ TEST(CliImport, WritesTheDocumentTheImportFills)
     EXPECT_EQ(written->ClientName(), "Acme Ltd");
     EXPECT_EQ(written->ZYLLoop1()->GetDevice(3)->GetSubName(2), "Damper");
     EXPECT_EQ(written->Comments()->LineCount(), 2);
-    EXPECT_EQ(RunKrntools({"check", file}).Code, 0);
+    // The old file holds values the editors do not allow (a detector in zone 33, delays off the steps):
+    // the import keeps them as they are, and check lists them.
+    const TRun check = RunKrntools({"check", file});
+    EXPECT_EQ(check.Code, 1);
+    EXPECT_NE(check.Out.find("Loop 2, address 1 zone: 33, allowed 0 to 32\n"), std::string::npos) << check.Out;
+    EXPECT_NE(check.Out.find("Zone 1 outputs delay: 00:40, allowed 00:00 to 10:00 in steps of 00:30\n"),
+              std::string::npos)
+        << check.Out;
 }
 
 TEST(CliImport, ConversionQuestionIsAnsweredByTheFlag)

@@ -440,6 +440,32 @@ TEST(CliPanel, AnOutputThatCannotBeWrittenIsRefusedBeforeThePortOpens)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// A document edited outside the tool is refused before the port opens, with the lines of what stands in
+// the way, whether everything or a section is saved.
+TEST(CliPanel, ASaveOfValuesBeyondTheRulesSendsNothingAndListsThem)
+{
+    TScratchDir dir;
+    auto site = test::NewPanelSite(TSystemType::stApolloLoop, 2);
+    site->ZoneList()->GetZone(3)->SetName(std::string(120, 'x'));
+    site->ZYLLoop1()->GetDevice(12)->SetDevType(250);
+    const std::string file = dir.File("edited.krn");
+    ASSERT_TRUE(site->SaveAs(file));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"panel", "save", file, "sim", "--yes"},
+          std::vector<std::string>{"panel", "save", file, "sim", "--section", "zones"}}) {
+        const TRun run = RunProgram(args);
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_NE(run.Err.find("error: Nothing was sent to the panel"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("\nZone 3 name: 120 characters, at most 14\n"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("Establishing communications"), std::string::npos) << run.Err;
+    }
+    const TRun all = RunProgram({"panel", "save", file, "sim", "--yes"});
+    EXPECT_NE(all.Err.find("\nLoop 1, address 12: device type 250 is not an Apollo device"), std::string::npos)
+        << all.Err;
+    // A section that sends neither value goes ahead.
+    EXPECT_EQ(RunProgram({"panel", "save", file, "sim", "--section", "ce"}).Code, 0);
+}
+
 // A port that another program holds, and one the user may not open: "Cannot open serial port", then the
 // port and the reason on a line of its own.
 TEST(CliPanel, APortThatCannotBeOpenedIsNamedWithTheReason)

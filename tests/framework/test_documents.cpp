@@ -194,6 +194,29 @@ TEST_F(DocumentFiles, ByteOrderMarksAreHonoured)
     EXPECT_EQ(doc->ZoneList->Zone(0)->Name->Value(), "Caf\xE9") << "kept as Windows-1252";
 }
 
+// Bytes no text of a document holds (a damaged or binary file) are reported with their line, and the
+// reading goes on; every value read knows its line.
+TEST_F(DocumentFiles, BinaryDataInALineIsReportedWithItsLine)
+{
+    const std::string file = folder.File("damaged.krn");
+    TSigLines lines = WorkedExampleLines();
+    const char damaged[] = "      Name = Rec\x00\x01ption";
+    lines[4] = std::string(damaged, sizeof damaged - 1);
+    ASSERT_EQ(SigWriteFileAtomic(file, SigJoinLines(lines)), "");
+    ASSERT_TRUE(doc->Load(file));
+    EXPECT_EQ(doc->ErrorList().Assign(),
+              std::vector<std::string>{"Warning - Line 4:  The line holds control characters (binary data), which no "
+                                       "text of the document may hold"});
+    EXPECT_EQ(doc->ZoneList->Zone(0)->Name->LoadLine(), 4);
+    EXPECT_EQ(doc->LoopCount->LoadLine(), 7);
+
+    lines[4] = "      Name\tof\tzone = Reception"; // a tab is an ordinary character
+    ASSERT_EQ(SigWriteFileAtomic(file, SigJoinLines(lines)), "");
+    doc->Load(file);
+    for (const std::string& problem : doc->ErrorList().Assign())
+        EXPECT_EQ(problem.find("binary data"), std::string::npos) << problem;
+}
+
 TEST_F(DocumentFiles, FailedSaveKeepsThePreviousFileWhole)
 {
     const std::string file = folder.File("site.krn");

@@ -3,10 +3,12 @@
 #include "site/cecodec.h"
 #include "ui/pages/cepage.h"
 #include "ui/pagetesting.h"
+#include "widgets/widgettesting.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <array>
 
@@ -184,9 +186,10 @@ TEST_F(CEPage, ChoosingEntriesWritesTheRowAtOnce)
         EXPECT_FALSE(Shown(stem, 5)) << stem;
 }
 
-// A stored action code that is no multiple of 10 is shown as the action of code div 10; the refill
-// writes nothing, so the document keeps what it holds until the engineer changes the row.
-TEST_F(CEPage, RefillOfOddValuesWritesNothing)
+// A stored action code that is no multiple of 10 is shown as the action of code div 10 and rewritten
+// as that action's code, and a condition code likewise: what is shown is what is stored and sent. What
+// the lists cannot show is kept, and the event's number carries what is wrong with it.
+TEST_F(CEPage, RefillStoresTheCodesItShows)
 {
     SetValues(4, {55, 300, 57, 900, 255, 4});
     Context.SiteFile().SetIsDirty(false);
@@ -194,8 +197,16 @@ TEST_F(CEPage, RefillOfOddValuesWritesNothing)
     EXPECT_EQ(List("Loop1", 4)->currentText(), "Sounder Evac");
     EXPECT_EQ(List("Device_Selection1CE", 4)->currentIndex(), -1);
     EXPECT_EQ(List("Loop2", 4)->currentText(), "Other event Triggered");
-    EXPECT_EQ(Values(4), (TRuleValues{55, 300, 57, 900, 255, 4}));
-    EXPECT_FALSE(Context.SiteFile().IsDirty());
+    EXPECT_EQ(Values(4), (TRuleValues{50, 300, 60, 900, 255, 4}));
+    EXPECT_TRUE(Context.SiteFile().IsDirty());
+    QLabel* number = nullptr;
+    for (QLabel* label : Page.findChild<QWidget*>("CERows")->findChildren<QLabel*>())
+        if (label->text() == "4")
+            number = label;
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_NE(number->toolTip().indexOf("Event 4 Sounder Evac target: entry 301, allowed 1 to 17"), -1)
+        << number->toolTip().toStdString();
     Choose("Loop1", 4, "Sounder Alert");
     EXPECT_EQ(Rule(4).GetC_EArray(1), 40);
 }
@@ -237,7 +248,15 @@ TEST_F(CEPage, TimerEventsAndTheDiagnosticStrip)
     EXPECT_EQ(t4->text(), "06:45");
     auto* t16 = Page.findChild<QLineEdit*>("T16");
     ASSERT_NE(t16, nullptr);
+    testing::TRecordedWidgetErrors errors;
+    t16->setText("25:61");
+    QTest::keyClick(t16, Qt::Key_Return);
+    EXPECT_EQ(errors.Messages, std::vector<std::string>{"Timer event T16: 25:61 is no time of day, allowed hours 00 "
+                                                        "to 23, minutes 00 to 59"});
+    EXPECT_EQ(t16->text(), "00:00");
     t16->setText("23:59");
+    EXPECT_EQ(table.GetTime_Event(16), "00:00"); // taken when checked
+    QTest::keyClick(t16, Qt::Key_Return);
     EXPECT_EQ(table.GetTime_Event(16), "23:59");
 
     auto* strip = Page.findChild<QWidget*>("CEDiagnostics");

@@ -12,7 +12,7 @@
 #include "ui/pages/languagepage.h"
 #include "ui/uitesting.h"
 #include "ui/windowplacement.h"
-#include "widgets/widgettesting.h"
+#include "widgets/timespinbutton.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -111,8 +111,7 @@ TEST_F(MainWindow, APanelNumberOutOfRangeReturnsToTheNumberInUse)
         bool Enter; // else the focus leaves the field
         int InUse;
     } cases[] = {{"9", true, 4}, {"0", false, 4}, {"", true, 4}, {"12", false, 1}};
-    testing::TRecordedWidgetErrors errors;
-    Start();
+    Start(); // the window shows the editors' refusals as its error messages
     Form->SetActivePageIndex(kPageGroupConfig);
     auto* number = Find<QAbstractSpinBox>("PanelNumber");
     auto* edit = number->findChild<QLineEdit*>();
@@ -121,10 +120,10 @@ TEST_F(MainWindow, APanelNumberOutOfRangeReturnsToTheNumberInUse)
     QTest::keyClicks(edit, "4");
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(Site().PanelNumber(), 4);
-    EXPECT_TRUE(errors.Messages.empty());
+    EXPECT_TRUE(Dialogs.Messages.empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
-        errors.Messages.clear();
+        Dialogs.Messages.clear();
         number->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -133,7 +132,7 @@ TEST_F(MainWindow, APanelNumberOutOfRangeReturnsToTheNumberInUse)
             QTest::keyClick(edit, Qt::Key_Return);
         else
             Find<QPushButton>("btnLoadFromPanel")->setFocus();
-        EXPECT_EQ(errors.Messages, std::vector<std::string>{"Range Error "});
+        EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"Range Error "});
         EXPECT_EQ(edit->text(), QString::number(c.InUse));
         EXPECT_EQ(Site().PanelNumber(), c.InUse);
         EXPECT_EQ(Form->PanelComms().PanelNumber(), c.InUse);
@@ -448,6 +447,71 @@ TEST_F(MainWindow, LoadAllFromTheSimulatedPanelFillsThePagesThenSaveAllWritesItB
     EXPECT_EQ(panel.ZoneList()->GetZone(5)->Name(), "Kitchen");
 }
 
+// A document edited elsewhere: opening it lists what is beyond the rules and where to mend it; a save
+// to the panel shows the list in a box and sends nothing.
+TEST_F(MainWindow, ValuesBeyondTheRulesAreListedOnOpenAndStopEverySaveThatWouldSendThem)
+{
+    Start();
+    auto site = NewRoot<TSiteFile>();
+    site->New();
+    site->ZoneList()->GetZone(3)->SetName(std::string(120, 'x'));
+    site->ZYLLoop1()->GetDevice(12)->SetDevType(250);
+    site->C_ETable()->GetC_ETable(3)->SetC_EArray(kCEAction, 55);
+    const std::string file = PathOf("edited.krn");
+    ASSERT_TRUE(site->SaveAs(file));
+
+    ASSERT_TRUE(Form->OpenFile(file));
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkWarning);
+    const std::string& list = Dialogs.Messages[0].Text;
+    for (const char* line : {"\nLoop 1 - Loop 1, address 12: device type 250 is not an Apollo device\n",
+                             "\nZone Config - Zone 3 name: 120 characters, at most 14\n",
+                             "\nC & E Config - Event 3 action: code 55 is no action code (the page shows it as "
+                             "\"Sounder Evac\")\n"})
+        EXPECT_NE(list.find(line), std::string::npos) << list;
+    // Kept until changed; the cause and effect page stores the action it shows.
+    EXPECT_EQ(Site().ZoneList()->GetZone(3)->Name(), std::string(120, 'x'));
+    EXPECT_EQ(Site().ZYLLoop1()->GetDevice(12)->DevType(), 250);
+    EXPECT_EQ(Site().C_ETable()->GetC_ETable(3)->GetC_EArray(kCEAction), 50);
+
+    Dialogs.Messages.clear();
+    TSiteFile& panel = Form->BuiltInPanel().Panel().Site();
+    const std::string before = panel.ZoneList()->GetZone(3)->Name();
+    Dialogs.YesNo = {true};
+    QTest::mouseClick(Find<QToolButton>("btnSaveAllToPanel"), Qt::LeftButton);
+    EXPECT_FALSE(Form->TransferRunning());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkError);
+    EXPECT_EQ(Dialogs.Messages[0].Text.rfind("Nothing was sent to the panel", 0), 0u) << Dialogs.Messages[0].Text;
+    EXPECT_NE(Dialogs.Messages[0].Text.find("Zone Config - Zone 3 name: 120 characters, at most 14"),
+              std::string::npos);
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_EQ(panel.ZoneList()->GetZone(3)->Name(), before);
+
+    // The site's section sends neither value: it goes.
+    Dialogs.Messages.clear();
+    Form->SetActivePageIndex(kPageSiteConfig);
+    QTest::mouseClick(SaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForTransfer());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
+}
+
+// A duration typed and not yet checked is checked before a save: what the field shows is what is saved.
+TEST_F(MainWindow, ASaveChecksTheDurationBeingTyped)
+{
+    Start();
+    Form->SetActivePageIndex(kPageZoneConfig);
+    auto* delay = Find<TTimeSpinButton>("spnZPRelay12");
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    delay->setFocus();
+    delay->findChild<QLineEdit*>()->setText("3:00");
+    EXPECT_EQ(Site().ZoneList()->GetZone(2)->Relay1Delay(), 0);
+    Dialogs.Files = {PathOf("typed.krn")};
+    Form->FileSave();
+    EXPECT_EQ(Site().ZoneList()->GetZone(2)->Relay1Delay(), 180);
+}
+
 TEST_F(MainWindow, EveryPagesTransferButtonsWorkAgainstTheSimulatedPanel)
 {
     Start();
@@ -556,6 +620,11 @@ TEST_F(MainWindow, ImportAsksFirstAndTakesThePanelNumberFromTheFileName)
     EXPECT_EQ(Site().PanelNumber(), 3);
     EXPECT_EQ(TextOf(LoadButton()), "Load Site Config From Panel 3");
     EXPECT_FALSE(Form->StatusWindow().isVisible());
+    // The old file holds values the editors do not allow: they are listed with their pages.
+    ASSERT_FALSE(Dialogs.Messages.empty());
+    EXPECT_NE(Dialogs.Messages.back().Text.find("\nLoop 2 - Loop 2, address 1 zone: 33, allowed 0 to 32\n"),
+              std::string::npos)
+        << Dialogs.Messages.back().Text;
 }
 
 TEST_F(MainWindow, AboutBoxShowsTheVersionAndRevealsTheDiagnostics)

@@ -1,7 +1,8 @@
 // Showing a page changes nothing: a populated site opened, every page visited and saved under a new
-// name gives the same file.
+// name gives the same file, but for the cause and effect codes that the page stores as it shows them.
 #include "framework/sigtextfile.h"
 #include "site/devicenamelist.h"
+#include "site/siterules.h"
 #include "ui/pagesite.h"
 #include "ui/pagetable.h"
 #include "ui/uitesting.h"
@@ -41,6 +42,10 @@ TEST_P(PagesRoundTrip, EveryPageVisitedAndSavedUnderANewNameGivesTheSameFile)
                 loop->GetDevice(i)->SetHasBaseSounder(loop->BaseSounderFitted(i));
     const std::string source = PathOf("source.krn");
     ASSERT_TRUE(site->SaveAs(source));
+    for (int r = 1; r <= kCERuleCount; ++r)
+        NormaliseCERule(*site->C_ETable()->GetC_ETable(r));
+    const std::string expected = PathOf("expected.krn");
+    ASSERT_TRUE(site->SaveAs(expected));
 
     Start();
     ASSERT_TRUE(Form->OpenFile(source));
@@ -57,13 +62,17 @@ TEST_P(PagesRoundTrip, EveryPageVisitedAndSavedUnderANewNameGivesTheSameFile)
     while (timer.elapsed() < 350)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     Form->SetActivePageIndex(kPageSiteConfig);
-    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
+    // The one message: the values beyond the rules, listed as the document is opened.
+    for (const auto& message : Dialogs.Messages)
+        EXPECT_EQ(message.Text.rfind("The document holds values beyond what the editors allow.", 0), 0u)
+            << message.Text;
+    EXPECT_LE(Dialogs.Messages.size(), 1u);
     EXPECT_FALSE(Site().IsDirty());
 
     const std::string copy = PathOf("copy.krn");
     Dialogs.Files = {copy};
     Form->FileSaveAs();
-    const std::optional<std::string> before = SigReadFileBytes(source);
+    const std::optional<std::string> before = SigReadFileBytes(expected);
     const std::optional<std::string> after = SigReadFileBytes(copy);
     ASSERT_TRUE(before && after);
     if (*before != *after) {

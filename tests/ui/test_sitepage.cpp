@@ -190,10 +190,42 @@ TEST_F(SitePage, TimeSteppersAcross2345And700)
     Find<TUpDown>("updReCal")->DownButton()->click();
     EXPECT_EQ(Site().ReCalTime(), "03:00");
 
-    // Typed times are stored as they stand.
+    // A typed time is stored when it is checked (Enter, leaving the edit).
     Edit("txtReCal")->selectAll();
     QTest::keyClicks(Edit("txtReCal"), "0530");
+    EXPECT_EQ(Site().ReCalTime(), "03:00");
+    QTest::keyClick(Edit("txtReCal"), Qt::Key_Return);
     EXPECT_EQ(Site().ReCalTime(), "05:30");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// An hour above 23 or a minute above 59 is refused where it is typed, naming the field and the range;
+// the edit then shows the time the document holds, which keeps it.
+TEST_F(SitePage, ATimeOfDayBeyondTheClockIsRefusedWhereItIsTyped)
+{
+    Site().SetNightEnd("06:15");
+    Form->SitePage()->RefreshPage();
+    for (const char* typed : {"7788", "2400", "2430"}) {
+        Dialogs.Messages.clear();
+        Edit("txtNight_End")->selectAll();
+        QTest::keyClicks(Edit("txtNight_End"), typed);
+        QTest::keyClick(Edit("txtNight_End"), Qt::Key_Return);
+        const std::string shown = std::string(typed, 2) + ":" + std::string(typed + 2, 2);
+        EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"Occupied (Day) begins at: " + shown +
+                                                                   " is no time of day, allowed hours 00 to 23, "
+                                                                   "minutes 00 to 59"});
+        EXPECT_EQ(Edit("txtNight_End")->text(), "06:15");
+        EXPECT_EQ(Site().NightEnd(), "06:15");
+    }
+    // A document that holds such a time shows it, marked, and keeps it until it is changed.
+    Site().SetReCalTime("25:00");
+    Form->SitePage()->RefreshPage();
+    EXPECT_EQ(Edit("txtReCal")->text(), "25:00");
+    EXPECT_EQ(Edit("txtReCal")->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_NE(Edit("txtReCal")->toolTip().indexOf("Recalibrate at: 25:00 is no time of day"), -1);
+    Find<TUpDown>("updReCal")->UpButton()->click();
+    EXPECT_EQ(Site().ReCalTime(), "02:00");
+    EXPECT_EQ(Edit("txtReCal")->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(SitePage, AccessCodesTakeOnlyTheKeypadDigitsAndMustDifferWithFourDigits)

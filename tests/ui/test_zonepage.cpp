@@ -192,6 +192,58 @@ TEST_F(ZonePage, DelayOverTheLimitIsMarkedAndWarnedUntilTheWarningIsSilencedForT
     EXPECT_TRUE(shown);
 }
 
+// "99:99" typed into a zone's outputs delay: refused with its range and step, the field shows the
+// document's value again, and the document never had an intermediate value ("99" on the way).
+TEST_F(ZonePage, ADelayBeyondItsRangeIsRefusedAndTheFieldShowsTheDocumentsValue)
+{
+    Zone(3).SetRemoteDelay(120);
+    Form->ZonePage()->RefreshPage();
+    Site().SetIsDirty(false);
+    TTimeSpinButton* output = Spin("spnZPOutput3");
+    QLineEdit* edit = output->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(output, "99:99");
+    EXPECT_EQ(Zone(3).RemoteDelay(), 120);
+    QTest::keyClick(output, Qt::Key_Return);
+    EXPECT_EQ(Dialogs.MessageTexts(), std::vector<std::string>{"Range Error - Zone 3 outputs delay: 99:99, allowed "
+                                                               "00:00 to 10:00 in steps of 00:30"});
+    EXPECT_EQ(edit->text(), "02:00");
+    EXPECT_EQ(Zone(3).RemoteDelay(), 120);
+    EXPECT_FALSE(Site().IsDirty());
+
+    Dialogs.Messages.clear();
+    edit->selectAll();
+    QTest::keyClicks(output, "4:30");
+    QTest::keyClick(output, Qt::Key_Return);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Zone(3).RemoteDelay(), 270);
+}
+
+// A document edited elsewhere: its values are shown as they are, marked, and kept until the engineer
+// changes them.
+TEST_F(ZonePage, ValuesBeyondTheRulesAreShownMarkedAndKept)
+{
+    Zone(3).SetName(std::string(120, 'x'));
+    Zone(4).SetSounderDelay(99999);
+    Form->ZonePage()->RefreshPage();
+    QLineEdit* name = Find<QLineEdit>("txtZPZone3");
+    EXPECT_EQ(name->text().size(), 120);
+    EXPECT_TRUE(Red(name));
+    EXPECT_EQ(name->toolTip(), "Zone 3 name: 120 characters, at most 14");
+    EXPECT_EQ(Zone(3).Name(), std::string(120, 'x'));
+    EXPECT_TRUE(Red(Spin("spnZPSounder4")));
+    EXPECT_EQ(Spin("spnZPSounder4")->findChild<QLineEdit*>()->text(), "27:46:39");
+    EXPECT_EQ(Zone(4).SounderDelay(), 99999);
+
+    // Brought down to what the edit takes: no longer marked, and it takes no more characters.
+    name->setText("Boiler House");
+    EXPECT_EQ(Zone(3).Name(), "Boiler House");
+    EXPECT_FALSE(Red(name));
+    name->end(false);
+    QTest::keyClicks(name, "s and more");
+    EXPECT_EQ(Zone(3).Name(), "Boiler Houses ");
+}
+
 TEST_F(ZonePage, RefillWithManyZonesOverTheLimitPromptsOnce)
 {
     Site().SetInvestigationPeriod(300);

@@ -2,8 +2,12 @@
 #include "widgets/timespinbutton.h"
 #include "widgets/widgettesting.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -131,32 +135,73 @@ TEST(TimeSpinButton, SettingTheInfinityValueShowsInfinityAndChangesAreReported)
     EXPECT_EQ(changes, 2);
 }
 
-TEST(TimeSpinButton, EnterChecksTheTypedTextAndKeepsTheValueOnAnError)
+TEST(TimeSpinButton, EnterChecksTheTypedTextAndShowsTheValueHeldAfterARefusal)
 {
     testing::TRecordedWidgetErrors errors;
     TTimeSpinButton control;
+    control.setAccessibleName("Zone 3 outputs delay");
     Configure(control, kZoneDelay, 120);
+    std::vector<int> stored;
+    control.SetOnChange([&] { stored.push_back(control.Value()); });
     QLineEdit* edit = control.findChild<QLineEdit*>();
 
-    edit->setText("1:2:3"); // 3723 seconds, above "10:00"
-    QTest::keyClick(&control, Qt::Key_Return);
-    ASSERT_EQ(errors.Messages, std::vector<std::string>{"Range Error "});
-    EXPECT_EQ(control.Value(), 120);
-    EXPECT_EQ(edit->text(), "1:2:3");
-
-    errors.Messages.clear();
-    edit->setText("ab"); // as pasted: raises nothing until it is checked
-    EXPECT_TRUE(errors.Messages.empty());
-    QTest::keyClick(&control, Qt::Key_Return);
-    EXPECT_EQ(errors.Messages, std::vector<std::string>{"Illegal Value"});
-    EXPECT_EQ(control.Value(), 120);
+    struct TCase {
+        const char* Typed;
+        const char* Message;
+    };
+    for (const TCase& c : {
+             TCase{"99:99", "Range Error - Zone 3 outputs delay: 99:99, allowed 00:00 to 10:00 in steps of 00:30"},
+             TCase{"1:2:3", "Range Error - Zone 3 outputs delay: 1:2:3, allowed 00:00 to 10:00 in steps of 00:30"},
+             TCase{"1:15", "Range Error - Zone 3 outputs delay: 1:15, allowed 00:00 to 10:00 in steps of 00:30"},
+             TCase{"--", "Range Error - Zone 3 outputs delay: --, allowed 00:00 to 10:00 in steps of 00:30"},
+             TCase{"ab", "Illegal Value - Zone 3 outputs delay: \"ab\", allowed 00:00 to 10:00 in steps of 00:30"},
+         }) {
+        errors.Messages.clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.Typed); // as typed: nothing is taken, nothing is said
+        if (std::string(c.Typed) != "ab")
+            EXPECT_TRUE(errors.Messages.empty()) << c.Typed;
+        edit->setText(c.Typed);
+        QTest::keyClick(&control, Qt::Key_Return);
+        EXPECT_EQ(errors.Messages, std::vector<std::string>{c.Message});
+        EXPECT_EQ(control.Value(), 120) << c.Typed;
+        EXPECT_EQ(edit->text(), "02:00") << c.Typed; // the value its owner holds
+    }
+    EXPECT_TRUE(stored.empty());
 
     errors.Messages.clear();
     edit->setText("7:30");
-    EXPECT_EQ(control.Value(), 450); // taken while typed
+    EXPECT_EQ(control.Value(), 120); // not taken while typed
     QTest::keyClick(&control, Qt::Key_Return);
     EXPECT_TRUE(errors.Messages.empty());
     EXPECT_EQ(edit->text(), "07:30");
+    EXPECT_EQ(stored, std::vector<int>{450});
+    QTest::keyClick(&control, Qt::Key_Return); // nothing new: nothing stored
+    EXPECT_EQ(stored, std::vector<int>{450});
+}
+
+// The error box of a refusal takes the focus: that is no leaving of the control, so the box is shown
+// once.
+TEST(TimeSpinButton, EnterOnABadTimeShowsOneErrorBox)
+{
+    auto* control = new TTimeSpinButton;
+    const std::unique_ptr<QWidget> owner(control);
+    Configure(*control, kZoneDelay, 60);
+    std::vector<std::string> messages;
+    const TWidgetErrorHandler previous = SetWidgetErrorHandler([&](QWidget*, const std::string& m) {
+        messages.push_back(m);
+        // As the box does: the focus leaves for another window.
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(control, &out);
+    });
+    control->findChild<QLineEdit*>()->setText("99:99");
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1u);
+    // Leaving for another control checks the text once more: it is the value held by now.
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &tab);
+    EXPECT_EQ(messages.size(), 1u);
+    SetWidgetErrorHandler(previous);
 }
 
 TEST(TimeSpinButton, TypingKeepsOnlyDurationCharacters)
@@ -167,36 +212,17 @@ TEST(TimeSpinButton, TypingKeepsOnlyDurationCharacters)
     edit->selectAll();
     QTest::keyClicks(&control, "2x:y3z0");
     EXPECT_EQ(edit->text(), "2:30");
+    QTest::keyClick(&control, Qt::Key_Return);
     EXPECT_EQ(control.Value(), 150);
 }
 
-// Where infinity is not allowed, "--" is no value, and a duration above the bounds is not taken while
-// it is typed: the owner would otherwise store -1, or a delay the panel refuses.
-TEST(TimeSpinButton, TypedInfinityOrOutOfRangeTextNeverReachesTheOwner)
-{
-    testing::TRecordedWidgetErrors errors;
-    TTimeSpinButton control;
-    Configure(control, kZoneDelay, 90);
-    std::vector<int> stored;
-    control.SetOnChange([&] { stored.push_back(control.Value()); });
-    QLineEdit* edit = control.findChild<QLineEdit*>();
-    edit->setText("--");
-    edit->setText("25:00");
-    EXPECT_TRUE(stored.empty());
-    EXPECT_EQ(control.Value(), 90);
-    EXPECT_FALSE(control.IsInfinity());
-
-    edit->setText("--");
-    QTest::keyClick(&control, Qt::Key_Return);
-    EXPECT_EQ(edit->text(), "01:30");
-    EXPECT_TRUE(errors.Messages.empty());
-}
-
-TEST(TimeSpinButton, InfinityTextTypedWhereAllowedIsTaken)
+TEST(TimeSpinButton, InfinityTextIsTakenWhereAllowed)
 {
     TTimeSpinButton control;
     Configure(control, kPhasedDelay, 90);
     control.findChild<QLineEdit*>()->setText("--");
+    EXPECT_FALSE(control.IsInfinity());
+    QTest::keyClick(&control, Qt::Key_Return);
     EXPECT_TRUE(control.IsInfinity());
     EXPECT_EQ(control.Value(), 65535);
 }

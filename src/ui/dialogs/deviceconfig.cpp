@@ -5,6 +5,7 @@
 #include "site/devicecatalogue.h"
 #include "site/grouplist.h"
 #include "site/sitefile.h"
+#include "site/siterules.h"
 #include "site/zone.h"
 #include "site/zonelist.h"
 #include "site/zylloop.h"
@@ -33,7 +34,7 @@ namespace krn {
 namespace {
 
 // A device name as the panel stores it.
-constexpr int kNameLength = 24;
+constexpr int kNameLength = kDeviceNameLength;
 constexpr int kMultiSensorClass = kClassMultiSensor;
 
 QLabel* NewScale(const char* pName, const QStringList& pLines, QWidget* pParent)

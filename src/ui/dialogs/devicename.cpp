@@ -2,6 +2,7 @@
 
 #include "platform/qstringconv.h"
 #include "site/devicenamelist.h"
+#include "site/siterules.h"
 #include "ui/dialogs/modalresult.h"
 #include "ui/pagecontext.h"
 #include "ui/uidialogs.h"
@@ -17,7 +18,7 @@ namespace krn {
 
 namespace {
 
-constexpr int kNameLength = 24;
+constexpr int kNameLength = kDeviceNameLength;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/qstringconv.h"
 #include "site/devicetype.h"
 #include "site/sitefile.h"
+#include "site/siterules.h"
 #include "site/zone.h"
 #include "site/zonelist.h"
 #include "site/zylloop.h"
@@ -23,7 +24,7 @@ namespace krn {
 
 namespace {
 
-constexpr int kNameLength = 24;
+constexpr int kNameLength = kDeviceNameLength;
 constexpr int kTickMilliseconds = 100;
 
 QString SubAddressCaption(int pDevType, int pSubAddress)

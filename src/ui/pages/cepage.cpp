@@ -4,8 +4,11 @@
 #include "platform/qstringconv.h"
 #include "site/cecodec.h"
 #include "site/sitefile.h"
+#include "site/siterules.h"
 #include "ui/pagecontext.h"
 #include "ui/uidialogs.h"
+#include "ui/valuemarks.h"
+#include "widgets/timeofdayedit.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -218,17 +221,20 @@ void TCEPage::BuildTimerEdit(int pEvent)
     auto* grid = static_cast<QGridLayout*>(fTimerPanel->layout());
     auto* label = new QLabel(QStringLiteral("T%1").arg(pEvent), fTimerPanel);
     label->setAlignment(Qt::AlignHCenter);
-    auto* edit = new QLineEdit(fTimerPanel);
+    auto* edit = new TTimeOfDayEdit(fTimerPanel);
     edit->setObjectName(QStringLiteral("T%1").arg(pEvent));
-    edit->setInputMask(QStringLiteral("99:99"));
+    edit->setAccessibleName(QStringLiteral("Timer event T%1").arg(pEvent));
     edit->setAlignment(Qt::AlignHCenter);
     edit->setFixedWidth(TextWidth(edit, QStringLiteral("00:00")) + 14);
     label->setBuddy(edit);
     grid->addWidget(label, 0, pEvent);
     grid->addWidget(edit, 1, pEvent);
-    connect(edit, &QLineEdit::textChanged, this, [this, pEvent](const QString& pText) {
-        if (!Filling())
-            Context().SiteFile().C_ETable()->SetTime_Event(pEvent, FromQString(pText));
+    // A time is stored when it is taken (typed and checked): only a time of day.
+    edit->SetOnChange([this, pEvent, edit] {
+        if (Filling())
+            return;
+        Context().SiteFile().C_ETable()->SetTime_Event(pEvent, edit->Time());
+        MarkValue(edit, std::string());
     });
     fTimers[static_cast<std::size_t>(pEvent)] = edit;
 }
@@ -595,6 +601,9 @@ void TCEPage::FillCondition(int pRow, TWhich pWhich)
 void TCEPage::FillRow(int pRow)
 {
     TCERow& row = fRows[static_cast<std::size_t>(pRow)];
+    // What the row shows is what is stored and sent: a code the lists show by its position is
+    // rewritten as that entry's code ("Sounder Evac" stored as 55 becomes 50).
+    NormaliseCERule(Rule(pRow));
     const TC_EArray& rule = Rule(pRow);
     HideRowAfterAction(pRow);
     const int action = rule.GetC_EArray(kCEAction);
@@ -622,11 +631,20 @@ void TCEPage::RefreshPage()
     const TC_ETable& table = *Context().SiteFile().C_ETable();
     for (int row = 1; row <= rows; ++row)
         FillRow(row);
+    // The rules are read after the refill has stored the codes it shows.
+    const TSiteRuleList rules = Context().CheckRules(rsCE);
     for (int event = 1; event <= rows; ++event) {
-        QLineEdit* edit = fTimers[static_cast<std::size_t>(event)];
-        const QString time = ToQString(table.GetTime_Event(event));
-        if (edit->text() != time)
-            edit->setText(time);
+        TTimeOfDayEdit* edit = fTimers[static_cast<std::size_t>(event)];
+        edit->SetTime(table.GetTime_Event(event));
+        MarkValue(edit, rules, table.Time_Events()->GetItem(event));
+        // The event's number carries what is wrong with its stored values.
+        std::string problems;
+        const TC_EArray& rule = Rule(event);
+        for (int k = kCEAction; k <= kCEResetParameter; ++k)
+            if (const TRuleViolation* v = rules.For(rule.GetItem(k)))
+                problems += (problems.empty() ? "" : "\n") + v->Text;
+        if (QLabel* number = fRows[static_cast<std::size_t>(event)].Event)
+            MarkValue(number, problems);
     }
 }
 

@@ -13,6 +13,7 @@ class QLineEdit;
 namespace krn {
 
 class TC_EArray;
+class TTimeOfDayEdit;
 
 // The text of the warning shown when part pPart (1 to 12) of row pRow of the cause and effect page
 // could not be built: "Err 024/3.5" for part 3 of row 5.
@@ -97,8 +98,8 @@ private:
     // The loop (1 or 2) whose devices parameter list pList of row pRow holds, 0 for none.
     int DeviceLoopOf(int pRow, int pList) const;
 
-    std::array<QLineEdit*, kRowCount + 1> fTimers{}; // T1 to T16
-    std::array<TCERow, kRowCount + 1> fRows{};       // 1 to 16
+    std::array<TTimeOfDayEdit*, kRowCount + 1> fTimers{}; // T1 to T16
+    std::array<TCERow, kRowCount + 1> fRows{};            // 1 to 16
     QWidget* fTimerPanel = nullptr;
     QWidget* fRowPanel = nullptr;
     QWidget* fDiagnostics = nullptr;

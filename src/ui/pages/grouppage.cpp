@@ -6,6 +6,7 @@
 #include "ui/pagecontext.h"
 #include "ui/pages/grouppictures.h"
 #include "ui/pages/zonematrixgrid.h"
+#include "ui/valuemarks.h"
 #include "widgets/sigspinedit.h"
 #include "widgets/timespinbutton.h"
 
@@ -78,17 +79,16 @@ TGroupPage::TGroupPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(p
 
     fPhasedDelay = new TTimeSpinButton(this);
     fPhasedDelay->setObjectName(QStringLiteral("PhasedDelaySpin"));
-    fPhasedDelay->SetMinValue("00:30");
-    fPhasedDelay->SetMaxValue("10:00");
-    fPhasedDelay->SetIncrement(30);
-    fPhasedDelay->SetInfinity(65535);
-    fPhasedDelay->SetIsInfinityAllowed(true);
+    fPhasedDelay->setAccessibleName(QStringLiteral("Phased Delay"));
+    fPhasedDelay->SetRule(kPhasedDelayRule);
     fPhasedDelay->SetValue(65535);
     auto* phasedLabel = new QLabel(QStringLiteral("Phased Delay"), this);
     phasedLabel->setBuddy(fPhasedDelay);
     fPhasedDelay->SetOnChange([this] {
-        if (!Filling())
-            Context().SiteFile().SetPhasedDelay(fPhasedDelay->Value());
+        if (Filling())
+            return;
+        Context().SiteFile().SetPhasedDelay(fPhasedDelay->Value());
+        MarkValue(fPhasedDelay, std::string());
     });
     auto* phased = new QHBoxLayout;
     phased->addWidget(fPhasedDelay);
@@ -248,6 +248,7 @@ void TGroupPage::RefreshPage()
     fPanelSounder[0]->SetValue(site.PanelSounder1_Group());
     fPanelSounder[1]->SetValue(site.PanelSounder2_Group());
     fPhasedDelay->SetValue(site.PhasedDelay());
+    MarkValue(fPhasedDelay, Context().CheckRules(rsPhased), site.Children().FindChild("PhasedDelay", "", false));
 }
 
 void TGroupPage::ProtocolChanged()

@@ -44,8 +44,6 @@ constexpr std::array<int, kSummaryColumnCount> kColumnWidths = {32, 34, 162, 153
 constexpr std::array<int, 2> kZoneColumnWidths = {30, 120};
 constexpr int kDesignedRowHeight = 16;
 // The lengths the panel stores, and the most a cell takes while it is typed into.
-constexpr int kNameLength = 24;
-constexpr int kZoneNameLength = 14;
 constexpr int kCellTextLimit = 999;
 // The rows a pick list shows at most.
 constexpr int kPickListRows = 12;
@@ -522,6 +520,7 @@ void TLoopSummaryPage::NameCommitted(QTableWidgetItem* pItem)
         return;
     if (pItem->text() == pItem->data(kFilledTextRole).toString())
         return;
+    HoldToLength(pItem, kDeviceNameLength);
     TDeviceType& device = *loop->GetDevice(index);
     const std::string before = device.Name();
     device.SetName(FromQString(pItem->text()));
@@ -558,30 +557,31 @@ bool TLoopSummaryPage::NameBeingTyped() const
     return false;
 }
 
+void TLoopSummaryPage::HoldToLength(QTableWidgetItem* pItem, int pMax)
+{
+    // A name edited in a cell is held to its length, as while it is typed; a name the page filled in is
+    // never cut.
+    if (pItem->text().size() <= pMax)
+        return;
+    const QSignalBlocker block(pItem->tableWidget());
+    pItem->setText(pItem->text().left(pMax));
+    Context().Dialogs().Beep();
+}
+
 void TLoopSummaryPage::EnforceNameLengths()
 {
-    const int row = fGrid->currentRow();
-    if (QLineEdit* editor = DelegateOf(fGrid)->Editor(); editor && editor->isVisible()) {
-        if (editor->text().size() > kNameLength) {
-            editor->setText(editor->text().left(kNameLength));
-            Context().Dialogs().Beep();
-        }
-    } else if (QTableWidgetItem* item = row >= 0 ? fGrid->item(row, scName) : nullptr;
-               item && item->text().size() > kNameLength) {
-        item->setText(item->text().left(kNameLength));
+    // Only a name being typed is held to its length: a longer name the document holds (written
+    // elsewhere) is kept until the engineer changes it, and the document rules tell of it.
+    if (QLineEdit* editor = DelegateOf(fGrid)->Editor();
+        editor && editor->isVisible() && editor->text().size() > kDeviceNameLength) {
+        editor->setText(editor->text().left(kDeviceNameLength));
         Context().Dialogs().Beep();
     }
-
-    const int zoneRow = fZoneGrid->currentRow();
-    if (zoneRow < 1)
+    if (fZoneGrid->currentRow() < 1)
         return;
-    if (QLineEdit* editor = DelegateOf(fZoneGrid)->Editor(); editor && editor->isVisible()) {
-        if (editor->text().size() > kZoneNameLength) {
-            editor->setText(editor->text().left(kZoneNameLength));
-            Context().Dialogs().Beep();
-        }
-    } else if (QTableWidgetItem* item = fZoneGrid->item(zoneRow, 1); item && item->text().size() > kZoneNameLength) {
-        item->setText(item->text().left(kZoneNameLength));
+    if (QLineEdit* editor = DelegateOf(fZoneGrid)->Editor();
+        editor && editor->isVisible() && editor->text().size() > kZoneNameLength) {
+        editor->setText(editor->text().left(kZoneNameLength));
         Context().Dialogs().Beep();
     }
 }
@@ -811,6 +811,7 @@ void TLoopSummaryPage::ZoneNameCommitted(QTableWidgetItem* pItem)
 {
     if (Filling() || pItem->column() != 1 || pItem->row() < 1)
         return;
+    HoldToLength(pItem, kZoneNameLength);
     Context().SiteFile().ZoneList()->GetZone(pItem->row())->SetName(FromQString(pItem->text()));
     FZoneModified = true;
 }

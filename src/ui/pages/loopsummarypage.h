@@ -85,6 +85,8 @@ private:
     void ZoneNameCommitted(QTableWidgetItem* pItem);
     void EnableChangesClicked(bool pOn);
     bool RefuseNameKey(QEvent* pEvent, int pCellLength);
+    // Cuts a name edited in a cell to pMax characters, with a warning beep.
+    void HoldToLength(QTableWidgetItem* pItem, int pMax);
     bool WarnChangesDisabled();
 
     TDevice_Selection_Frame* fToolFrame;

@@ -1,8 +1,10 @@
 #include "ui/pages/networkpage.h"
 
+#include "framework/sigstrings.h"
 #include "platform/qstringconv.h"
 #include "site/sitefile.h"
 #include "ui/pagecontext.h"
+#include "ui/valuemarks.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,8 +17,6 @@
 namespace krn {
 
 namespace {
-
-constexpr int kNameLength = 14;
 
 // The five kinds of messages this panel accepts from another, in the order of the rows.
 struct TAcceptRow {
@@ -62,8 +62,8 @@ TNetworkPage::TNetworkPage(TPageContext& pContext, QWidget* pParent) : TConfigPa
         auto* name = new QLineEdit(panel);
         name->setObjectName(QStringLiteral("PanelName%1").arg(p));
         name->setProperty("tag", p);
-        name->setMaxLength(kNameLength);
-        name->setMinimumWidth(name->fontMetrics().averageCharWidth() * (kNameLength + 1) + 12);
+        LimitText(name, kNetworkNameLength);
+        name->setMinimumWidth(name->fontMetrics().averageCharWidth() * (kNetworkNameLength + 1) + 12);
         name->setAccessibleName(QStringLiteral("Panel %1 name").arg(p));
         auto* fitted = new QCheckBox(panel);
         fitted->setObjectName(QStringLiteral("RepFitted%1").arg(p));
@@ -72,10 +72,12 @@ TNetworkPage::TNetworkPage(TPageContext& pContext, QWidget* pParent) : TConfigPa
         grid->addWidget(number, p, 0);
         grid->addWidget(name, p, 1);
         grid->addWidget(fitted, p, 2, Qt::AlignHCenter);
-        connect(name, &QLineEdit::textChanged, this, [this, p](const QString& pText) {
+        connect(name, &QLineEdit::textChanged, this, [this, p, name](const QString& pText) {
             if (Filling())
                 return;
-            Context().SiteFile().SetNetworkPanelName(p, FromQString(pText));
+            const std::string text = FromQString(pText);
+            Context().SiteFile().SetNetworkPanelName(p, text);
+            MarkValue(name, TextProblem("Network panel " + IntToStr(p) + " name", text, kNetworkNameLength));
             ShowOwnName();
         });
         connect(fitted, &QCheckBox::toggled, this, [this, p](bool pOn) {
@@ -149,6 +151,7 @@ void TNetworkPage::RefreshPage()
 {
     TFillGuard fill(*this);
     const TSiteFile& site = Context().SiteFile();
+    const TSiteRuleList rules = Context().CheckRules(rsNetwork);
     const int own = Context().PanelNumber();
     for (int p = 1; p <= kPanelCount; ++p) {
         const TNetwork& repeater = *site.RepeaterList()->GetRepeater(p);
@@ -158,9 +161,9 @@ void TNetworkPage::RefreshPage()
             box->setChecked((site.KRN_Network()->*kAcceptKinds[row].Get)(p));
             box->setEnabled(p != own);
         }
-        const QString name = ToQString(repeater.Name());
-        if (fNames[static_cast<std::size_t>(p)]->text() != name)
-            fNames[static_cast<std::size_t>(p)]->setText(name);
+        QLineEdit* name = fNames[static_cast<std::size_t>(p)];
+        SetLimitedText(name, repeater.Name());
+        MarkValue(name, rules, repeater.Children().FindChild("Name", "", false));
     }
     ShowOwnName();
 }

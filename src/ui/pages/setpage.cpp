@@ -50,11 +50,8 @@ TSetPage::TSetPage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCont
     // The title panel: what the columns trigger, and the delay of the "Delayed" state.
     fDelayTime = new TTimeSpinButton(this);
     fDelayTime->setObjectName(QStringLiteral("btnDelayTime"));
-    fDelayTime->SetMinValue("00:30");
-    fDelayTime->SetMaxValue("10:00");
-    fDelayTime->SetIncrement(30);
-    fDelayTime->SetInfinity(65535);
-    fDelayTime->SetIsInfinityAllowed(true);
+    fDelayTime->setAccessibleName(QStringLiteral("Delay Time"));
+    fDelayTime->SetRule(kOutputSetDelayRule);
     fDelayTime->SetValue(300);
     auto* delayLabel = new QLabel(QStringLiteral("Delay Time"), this);
     delayLabel->setBuddy(fDelayTime);

@@ -5,6 +5,8 @@
 #include "ui/pagecontext.h"
 #include "ui/pages/sitepagerules.h"
 #include "ui/uidialogs.h"
+#include "ui/valuemarks.h"
+#include "widgets/timeofdayedit.h"
 #include "widgets/updown.h"
 
 #include <QCheckBox>
@@ -25,11 +27,6 @@ namespace krn {
 
 namespace {
 
-constexpr int kNameLength = 35;
-constexpr int kPostcodeLength = 11;
-constexpr int kServiceNoLength = 25;
-constexpr int kStringLength = 40;
-constexpr int kCodeLength = 4;
 const char* const kDayColumns[7] = {"M", "T", "W", "T", "F", "S", "S"};
 const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
@@ -76,16 +73,20 @@ TSitePage::TSitePage(TPageContext& pContext, QWidget* pParent) : TConfigPage(pCo
 
 // ---- building ------------------------------------------------------------------------------------
 
-QLineEdit* TSitePage::NewTextField(const char* pName, int pMaxLength, std::string (TSiteFile::*pGet)() const,
+QLineEdit* TSitePage::NewTextField(const char* pName, const char* pKey, std::string (TSiteFile::*pGet)() const,
                                    void (TSiteFile::*pSet)(const std::string&), QWidget* pParent)
 {
     auto* edit = new QLineEdit(pParent);
     edit->setObjectName(QString::fromLatin1(pName));
-    edit->setMaxLength(pMaxLength);
-    fTextFields.push_back({edit, pGet, pSet});
-    connect(edit, &QLineEdit::textChanged, this, [this, pSet](const QString& pText) {
-        if (!Filling())
-            (Context().SiteFile().*pSet)(FromQString(pText));
+    const TSiteTextRule& rule = *SiteTextRule(pKey);
+    LimitText(edit, rule.Max);
+    fTextFields.push_back({edit, pKey, pGet, pSet});
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, pSet, &rule](const QString& pText) {
+        if (Filling())
+            return;
+        const std::string text = FromQString(pText);
+        (Context().SiteFile().*pSet)(text);
+        MarkValue(edit, TextProblem(rule.Place, text, rule.Max));
     });
     return edit;
 }
@@ -96,12 +97,12 @@ QGroupBox* TSitePage::BuildClientPanel()
     panel->setObjectName(QStringLiteral("ClientPanel"));
     QFormLayout* form = NewForm(panel);
     auto addAddress = [&](const char* pStem, const char* pCaption, const char* pPostcodeName,
-                          std::array<std::string (TSiteFile::*)() const, 5> pGet,
+                          std::array<const char*, 5> pKeys, std::array<std::string (TSiteFile::*)() const, 5> pGet,
                           std::array<void (TSiteFile::*)(const std::string&), 5> pSet) {
         for (int line = 1; line <= 4; ++line) {
             const std::string name = pStem + std::to_string(line);
-            QLineEdit* edit = NewTextField(name.c_str(), kNameLength, pGet[static_cast<std::size_t>(line - 1)],
-                                           pSet[static_cast<std::size_t>(line - 1)], panel);
+            const auto k = static_cast<std::size_t>(line - 1);
+            QLineEdit* edit = NewTextField(name.c_str(), pKeys[k], pGet[k], pSet[k], panel);
             edit->setProperty("tag", line);
             if (line == 1) {
                 form->addRow(Caption(pCaption, edit, panel), edit);
@@ -111,7 +112,7 @@ QGroupBox* TSitePage::BuildClientPanel()
                 form->addRow(QString(), edit);
             }
         }
-        QLineEdit* postcode = NewTextField(pPostcodeName, kPostcodeLength, pGet[4], pSet[4], panel);
+        QLineEdit* postcode = NewTextField(pPostcodeName, pKeys[4], pGet[4], pSet[4], panel);
         postcode->setProperty("tag", 5);
         postcode->setAccessibleName(QString::fromLatin1(pCaption).remove(u':').trimmed() + QStringLiteral(" postcode"));
         auto* postcodeLabel = new QLabel(QStringLiteral("Postcode :"), panel);
@@ -119,15 +120,16 @@ QGroupBox* TSitePage::BuildClientPanel()
     };
 
     QLineEdit* client =
-        NewTextField("txtClientName", kNameLength, &TSiteFile::ClientName, &TSiteFile::SetClientName, panel);
+        NewTextField("txtClientName", "ClientName", &TSiteFile::ClientName, &TSiteFile::SetClientName, panel);
     form->addRow(Caption("Clients Name : ", client, panel), client);
     addAddress("txtClientAdd", "Clients Address :", "txtClientAdd5",
+               {"ClientAddress1", "ClientAddress2", "ClientAddress3", "ClientAddress4", "ClientAddress5"},
                {&TSiteFile::ClientAddress1, &TSiteFile::ClientAddress2, &TSiteFile::ClientAddress3,
                 &TSiteFile::ClientAddress4, &TSiteFile::ClientAddress5},
                {&TSiteFile::SetClientAddress1, &TSiteFile::SetClientAddress2, &TSiteFile::SetClientAddress3,
                 &TSiteFile::SetClientAddress4, &TSiteFile::SetClientAddress5});
-    QLineEdit* location =
-        NewTextField("txtPanelLocation", kNameLength, &TSiteFile::PanelLocation, &TSiteFile::SetPanelLocation, panel);
+    QLineEdit* location = NewTextField("txtPanelLocation", "PanelLocation", &TSiteFile::PanelLocation,
+                                       &TSiteFile::SetPanelLocation, panel);
     form->addRow(Caption("Location of Panel : ", location, panel), location);
 
     fMainVersion = new QLabel(QString::fromLatin1(kNotAvailable), panel);
@@ -139,18 +141,19 @@ QGroupBox* TSitePage::BuildClientPanel()
     form->addRow(QStringLiteral("Firmware Version:"), fMainVersion);
 
     QLineEdit* installer =
-        NewTextField("txtInstallName", kNameLength, &TSiteFile::InstallerName, &TSiteFile::SetInstallerName, panel);
+        NewTextField("txtInstallName", "Installer", &TSiteFile::InstallerName, &TSiteFile::SetInstallerName, panel);
     form->addRow(Caption("Installers Name : ", installer, panel), installer);
-    addAddress("txtInstallAdd", "Installers Address : ", "txtInstallAdd5",
-               {&TSiteFile::InstallerAddress1, &TSiteFile::InstallerAddress2, &TSiteFile::InstallerAddress3,
-                &TSiteFile::InstallerAddress4, &TSiteFile::InstallerAddress5},
-               {&TSiteFile::SetInstallerAddress1, &TSiteFile::SetInstallerAddress2, &TSiteFile::SetInstallerAddress3,
-                &TSiteFile::SetInstallerAddress4, &TSiteFile::SetInstallerAddress5});
-    QLineEdit* engineer =
-        NewTextField("txtEngineer", kNameLength, &TSiteFile::Engineer, &TSiteFile::SetEngineer, panel);
+    addAddress(
+        "txtInstallAdd", "Installers Address : ", "txtInstallAdd5",
+        {"InstallerAddress1", "InstallerAddress2", "InstallerAddress3", "InstallerAddress4", "InstallerAddress5"},
+        {&TSiteFile::InstallerAddress1, &TSiteFile::InstallerAddress2, &TSiteFile::InstallerAddress3,
+         &TSiteFile::InstallerAddress4, &TSiteFile::InstallerAddress5},
+        {&TSiteFile::SetInstallerAddress1, &TSiteFile::SetInstallerAddress2, &TSiteFile::SetInstallerAddress3,
+         &TSiteFile::SetInstallerAddress4, &TSiteFile::SetInstallerAddress5});
+    QLineEdit* engineer = NewTextField("txtEngineer", "Engineer", &TSiteFile::Engineer, &TSiteFile::SetEngineer, panel);
     form->addRow(Caption("Engineers Name : ", engineer, panel), engineer);
     QLineEdit* service =
-        NewTextField("txtServiceNo", kServiceNoLength, &TSiteFile::EngineerNo, &TSiteFile::SetEngineerNo, panel);
+        NewTextField("txtServiceNo", "EngineerNo", &TSiteFile::EngineerNo, &TSiteFile::SetEngineerNo, panel);
     form->addRow(Caption("Service Number : ", service, panel), service);
     return panel;
 }
@@ -160,10 +163,10 @@ QGroupBox* TSitePage::BuildMaintenancePanel()
     auto* panel = new QGroupBox(QStringLiteral("Maintenance"), this);
     panel->setObjectName(QStringLiteral("MaintenancePanel"));
     QFormLayout* form = NewForm(panel);
-    QLineEdit* quiescent = NewTextField("txtQuiesString", kStringLength, &TSiteFile::QuiescentString,
+    QLineEdit* quiescent = NewTextField("txtQuiesString", "QuiescentString", &TSiteFile::QuiescentString,
                                         &TSiteFile::SetQuiescentString, panel);
     form->addRow(Caption("Normal String :", quiescent, panel), quiescent);
-    QLineEdit* maintenance = NewTextField("txtMaintString", kStringLength, &TSiteFile::MaintenanceString,
+    QLineEdit* maintenance = NewTextField("txtMaintString", "MaintenanceString", &TSiteFile::MaintenanceString,
                                           &TSiteFile::SetMaintenanceString, panel);
     form->addRow(Caption("Maintenance String :", maintenance, panel), maintenance);
 
@@ -184,17 +187,19 @@ QGroupBox* TSitePage::BuildMaintenancePanel()
     return panel;
 }
 
-QLineEdit* TSitePage::NewTimeEdit(const char* pName, void (TSiteFile::*pSet)(const std::string&),
-                                  const char* pHoursStepper, const char* pMinutesStepper, QWidget* pParent,
-                                  QLayout* pInto)
+TTimeOfDayEdit* TSitePage::NewTimeEdit(const char* pName, const char* pField,
+                                       void (TSiteFile::*pSet)(const std::string&), const char* pHoursStepper,
+                                       const char* pMinutesStepper, QWidget* pParent, QLayout* pInto)
 {
-    auto* edit = new QLineEdit(pParent);
+    auto* edit = new TTimeOfDayEdit(pParent);
     edit->setObjectName(QString::fromLatin1(pName));
-    edit->setInputMask(QStringLiteral("99:99; "));
+    edit->setAccessibleName(QString::fromLatin1(pField));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
-    connect(edit, &QLineEdit::textChanged, this, [this, pSet](const QString& pText) {
+    // A time is stored when it is taken: typed and checked, or stepped.
+    edit->SetOnChange([this, edit, pSet] {
         if (!Filling())
-            (Context().SiteFile().*pSet)(FromQString(pText));
+            (Context().SiteFile().*pSet)(edit->Time());
+        MarkValue(edit, std::string()); // a time taken is a time of day
     });
     pInto->addWidget(edit);
     auto* hours = new TUpDown(QStringLiteral("Hours"), pParent);
@@ -224,6 +229,7 @@ QGroupBox* TSitePage::BuildModesPanel()
     struct TModeRow {
         const char* Caption;
         const char* Edit;
+        const char* Field;
         const char* Hours;
         const char* Minutes;
         void (TSiteFile::*Set)(const std::string&);
@@ -232,16 +238,16 @@ QGroupBox* TSitePage::BuildModesPanel()
         const char* Period;
     };
     const TModeRow rows[2] = {
-        {"Occupied (Day) begins at :", "txtNight_End", "UpDown3", "UpDown4", &TSiteFile::SetNightEnd,
-         &TSiteFile::NightEnd, "DayCB", "Day"},
-        {"Unoccupied (Night) begins at :", "txtNight_Begin", "UpDown1", "UpDown2", &TSiteFile::SetNightBegin,
-         &TSiteFile::NightBegin, "NightCB", "Night"},
+        {"Occupied (Day) begins at :", "txtNight_End", "Occupied (Day) begins at", "UpDown3", "UpDown4",
+         &TSiteFile::SetNightEnd, &TSiteFile::NightEnd, "DayCB", "Day"},
+        {"Unoccupied (Night) begins at :", "txtNight_Begin", "Unoccupied (Night) begins at", "UpDown1", "UpDown2",
+         &TSiteFile::SetNightBegin, &TSiteFile::NightBegin, "NightCB", "Night"},
     };
     for (int r = 0; r < 2; ++r) {
         const TModeRow& mode = rows[r];
         auto* time = new QHBoxLayout;
         time->setSpacing(1);
-        QLineEdit* edit = NewTimeEdit(mode.Edit, mode.Set, mode.Hours, mode.Minutes, panel, time);
+        TTimeOfDayEdit* edit = NewTimeEdit(mode.Edit, mode.Field, mode.Set, mode.Hours, mode.Minutes, panel, time);
         fTimeFields.emplace_back(edit, mode.Get);
         grid->addWidget(Caption(mode.Caption, edit, panel), r + 1, 0);
         grid->addLayout(time, r + 1, 1);
@@ -330,7 +336,7 @@ QGroupBox* TSitePage::BuildAccessPanel()
     fLvl3 = new QLineEdit(panel);
     fLvl3->setObjectName(QStringLiteral("txtLvl3"));
     for (QLineEdit* code : {fLvl2, fLvl3}) {
-        code->setMaxLength(kCodeLength);
+        code->setMaxLength(kAccessCodeLength);
         code->setMaximumWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
         code->installEventFilter(this);
     }
@@ -343,13 +349,17 @@ QGroupBox* TSitePage::BuildAccessPanel()
     fKeyswitch->hide();
     form->addRow(fKeyswitch);
     connect(fLvl2, &QLineEdit::textChanged, this, [this](const QString& pText) {
-        if (!Filling())
+        if (!Filling()) {
             Context().SiteFile().SetAL2Code(FromQString(pText));
+            MarkAccessCodes(Context().CheckRules(rsSite));
+        }
         ApplyKeySwitch();
     });
     connect(fLvl3, &QLineEdit::textChanged, this, [this](const QString& pText) {
-        if (!Filling())
-            Context().SiteFile().SetAL3Code(FromQString(pText));
+        if (Filling())
+            return;
+        Context().SiteFile().SetAL3Code(FromQString(pText));
+        MarkAccessCodes(Context().CheckRules(rsSite));
     });
     return panel;
 }
@@ -362,7 +372,7 @@ QGroupBox* TSitePage::BuildOtherPanel()
     grid->setVerticalSpacing(3);
     auto* time = new QHBoxLayout;
     time->setSpacing(1);
-    fReCal = NewTimeEdit("txtReCal", &TSiteFile::SetReCalTime, "updReCal", nullptr, panel, time);
+    fReCal = NewTimeEdit("txtReCal", "Recalibrate at", &TSiteFile::SetReCalTime, "updReCal", nullptr, panel, time);
     fTimeFields.emplace_back(fReCal, &TSiteFile::ReCalTime);
     fReCalStepper = panel->findChild<TUpDown*>(QStringLiteral("updReCal"));
     fReCalLabel = Caption("Recalibrate at :", fReCal, panel);
@@ -389,9 +399,10 @@ QGroupBox* TSitePage::BuildOtherPanel()
 
 // ---- editing -------------------------------------------------------------------------------------
 
-void TSitePage::StepTime(QLineEdit* pEdit, bool pHours, int pDelta)
+void TSitePage::StepTime(TTimeOfDayEdit* pEdit, bool pHours, int pDelta)
 {
-    pEdit->setText(ToQString(StepTimeText(FromQString(pEdit->displayText()), pHours, pDelta)));
+    // From the time the edit holds: a text half typed is dropped.
+    pEdit->TakeTime(StepTimeText(pEdit->Time(), pHours, pDelta));
 }
 
 void TSitePage::ApplyKeySwitch()
@@ -495,19 +506,34 @@ void TSitePage::ShowMaintenanceDate()
 
 // ---- refreshing ----------------------------------------------------------------------------------
 
+void TSitePage::MarkAccessCodes(const TSiteRuleList& pRules)
+{
+    const TSiteFile& site = Context().SiteFile();
+    MarkValue(fLvl2, pRules, site.Children().FindChild("AL2Code", "", false));
+    MarkValue(fLvl3, pRules, site.Children().FindChild("AL3Code", "", false));
+}
+
 void TSitePage::RefreshPage()
 {
     const TSiteFile& site = Context().SiteFile();
+    const TSiteRuleList rules = Context().CheckRules(rsSite | rsQuiescent | rsDayNight | rsDocument);
+    const auto value = [&](const char* pKey) { return site.Children().FindChild(pKey, "", false); };
     {
         TFillGuard fill(*this);
-        for (const TTextField& field : fTextFields)
-            field.Edit->setText(ToQString((site.*field.Get)()));
+        for (const TTextField& field : fTextFields) {
+            SetLimitedText(field.Edit, (site.*field.Get)());
+            MarkValue(field.Edit, rules, value(field.Key));
+        }
         fMainVersion->setText(ToQString(site.MainVersion()));
         ShowMaintenanceDate();
         for (const auto& [edit, get] : fTimeFields)
-            edit->setText(ToQString((site.*get)()));
+            edit->SetTime((site.*get)());
+        MarkValue(fTimeFields[0].first, rules, value("NightEnd"));
+        MarkValue(fTimeFields[1].first, rules, value("NightBegin"));
+        MarkValue(fReCal, rules, value("ReCal"));
         fLvl2->setText(ToQString(site.AL2Code()));
         fLvl3->setText(ToQString(site.AL3Code()));
+        MarkAccessCodes(rules);
         for (int day = 0; day < 7; ++day) {
             fDay[static_cast<std::size_t>(day)]->setChecked((site.Day_Enable_Flags() >> day) & 1);
             fNight[static_cast<std::size_t>(day)]->setChecked((site.Night_Enable_Flags() >> day) & 1);

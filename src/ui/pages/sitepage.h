@@ -14,6 +14,8 @@ class QLineEdit;
 namespace krn {
 
 class TSiteFile;
+class TSiteRuleList;
+class TTimeOfDayEdit;
 class TUpDown;
 
 // The "Site Config" page: client and installer, firmware version, maintenance texts and date, day and
@@ -61,10 +63,12 @@ private:
     // A text edit of the table: its control and the site field it edits.
     struct TTextField {
         QLineEdit* Edit;
+        const char* Key; // in the document and in the rules
         std::string (TSiteFile::*Get)() const;
         void (TSiteFile::*Set)(const std::string&);
     };
-    QLineEdit* NewTextField(const char* pName, int pMaxLength, std::string (TSiteFile::*pGet)() const,
+    // A text field of the site: the document key names its rule (its longest text, its place).
+    QLineEdit* NewTextField(const char* pName, const char* pKey, std::string (TSiteFile::*pGet)() const,
                             void (TSiteFile::*pSet)(const std::string&), QWidget* pParent);
     QGroupBox* BuildClientPanel();
     QGroupBox* BuildMaintenancePanel();
@@ -72,10 +76,14 @@ private:
     QGroupBox* BuildClockPanel();
     QGroupBox* BuildAccessPanel();
     QGroupBox* BuildOtherPanel();
-    // A time edit with its steppers; pHoursOnly leaves out the minutes stepper.
-    QLineEdit* NewTimeEdit(const char* pName, void (TSiteFile::*pSet)(const std::string&), const char* pHoursStepper,
-                           const char* pMinutesStepper, QWidget* pParent, QLayout* pInto);
-    void StepTime(QLineEdit* pEdit, bool pHours, int pDelta);
+    // A time edit (pField its name in messages) with its steppers; no pMinutesStepper leaves out the
+    // minutes stepper.
+    TTimeOfDayEdit* NewTimeEdit(const char* pName, const char* pField, void (TSiteFile::*pSet)(const std::string&),
+                                const char* pHoursStepper, const char* pMinutesStepper, QWidget* pParent,
+                                QLayout* pInto);
+    void StepTime(TTimeOfDayEdit* pEdit, bool pHours, int pDelta);
+    // Marks the access codes the rules refuse.
+    void MarkAccessCodes(const TSiteRuleList& pRules);
     // The key switch: shows or hides the level 2 edit as its code says.
     void ApplyKeySwitch();
     void FocusBackLater(QLineEdit* pEdit);
@@ -85,8 +93,8 @@ private:
     QLabel* fMainVersion;
     QLineEdit* fMaintDate;
     QCheckBox* fSendDate;
-    QLineEdit* fReCal;
-    std::vector<std::pair<QLineEdit*, std::string (TSiteFile::*)() const>> fTimeFields;
+    TTimeOfDayEdit* fReCal;
+    std::vector<std::pair<TTimeOfDayEdit*, std::string (TSiteFile::*)() const>> fTimeFields;
     std::array<QCheckBox*, 7> fDay{};
     std::array<QCheckBox*, 7> fNight{};
     QLabel* fTime;

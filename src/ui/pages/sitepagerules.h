@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/sigdatetime.h"
+#include "site/siterules.h"
 
 #include <optional>
 #include <string>
@@ -35,7 +36,6 @@ std::string AccessCodeMessage(TAccessCodeCheck pCheck, int pLevel);
 // with the panel's key switch. The code is kept in the per-user settings ("KeySwitchCode"), "6284"
 // when none is stored.
 inline constexpr const char* kKeySwitchSetting = "KeySwitchCode";
-inline constexpr const char* kDefaultKeySwitchCode = "6284";
 std::string KeySwitchCode(TSigRegistry& pSettings);
 
 // ---- maintenance date ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/pages/zonepage.h"
 
+#include "framework/sigstrings.h"
 #include "platform/qstringconv.h"
 #include "site/sitefile.h"
 #include "site/zone.h"
@@ -8,6 +9,7 @@
 #include "ui/pagecontext.h"
 #include "ui/pages/zonepagerules.h"
 #include "ui/uidialogs.h"
+#include "ui/valuemarks.h"
 #include "widgets/timespinbutton.h"
 
 #include <QCheckBox>
@@ -42,8 +44,6 @@ enum TZoneColumn : int {
     zcColumnCount
 };
 
-constexpr int kNameLength = 14;
-constexpr int kDelayStep = 30;
 constexpr const char* kRowProperty = "tag";
 
 QString RowName(const char* pStem, int pRow)
@@ -62,10 +62,7 @@ TTimeSpinButton* NewDelayEditor(const char* pStem, int pRow, const QString& pWha
     auto* editor = new TTimeSpinButton(pParent);
     editor->setObjectName(RowName(pStem, pRow));
     editor->setProperty(kRowProperty, pRow);
-    editor->SetMinValue("00:00");
-    editor->SetMaxValue("10:00");
-    editor->SetIncrement(kDelayStep);
-    editor->SetIsInfinityAllowed(false);
+    editor->SetRule(kZoneDelayRule);
     editor->setAccessibleName(RowCaption(pRow) + QStringLiteral(" ") + pWhat);
     return editor;
 }
@@ -86,13 +83,10 @@ QLabel* NewHeading(const QString& pText, QWidget* pParent)
     return label;
 }
 
-void SetTextColour(QWidget* pWidget, const QColor& pColour)
+// A value of a zone by its key in the document.
+const TSigBaseProperty* ZoneValue(const TZone& pZone, const char* pKey)
 {
-    QPalette palette = pWidget->palette();
-    if (palette.color(QPalette::Text) == pColour)
-        return;
-    palette.setColor(QPalette::Text, pColour);
-    pWidget->setPalette(palette);
+    return pZone.Children().FindChild(pKey, "", false);
 }
 
 } // namespace
@@ -168,17 +162,13 @@ void TZonePage::BuildHeader()
 {
     fInvestigation = new TTimeSpinButton(this);
     fInvestigation->setObjectName(QStringLiteral("spnInvestigation"));
-    fInvestigation->SetMinValue("00:00");
-    fInvestigation->SetMaxValue("05:00");
-    fInvestigation->SetIncrement(kDelayStep);
+    fInvestigation->setAccessibleName(QStringLiteral("Input Delay"));
+    fInvestigation->SetRule(kInvestigationPeriodRule);
     fInvestigation->SetInfinity(kInfiniteDuration);
-    fInvestigation->SetIsInfinityAllowed(false);
     fInvestigation1 = new TTimeSpinButton(this);
     fInvestigation1->setObjectName(QStringLiteral("spnInvestigation1"));
-    fInvestigation1->SetMinValue("00:00");
-    fInvestigation1->SetMaxValue("10:00");
-    fInvestigation1->SetIncrement(kDelayStep);
-    fInvestigation1->SetIsInfinityAllowed(false);
+    fInvestigation1->setAccessibleName(QStringLiteral("Investigation Period"));
+    fInvestigation1->SetRule(kInvestigationPeriod1Rule);
     fInvestigation->SetOnChange([this] {
         if (Filling())
             return;
@@ -204,14 +194,18 @@ void TZonePage::BuildRow(int pRow)
     row.Name = new QLineEdit(content);
     row.Name->setObjectName(RowName("txtZPZone", pRow));
     row.Name->setProperty(kRowProperty, pRow);
-    row.Name->setMaxLength(kNameLength);
-    row.Name->setMinimumWidth(row.Name->fontMetrics().averageCharWidth() * (kNameLength + 1) + 12);
+    LimitText(row.Name, kZoneNameLength);
+    row.Name->setMinimumWidth(row.Name->fontMetrics().averageCharWidth() * (kZoneNameLength + 1) + 12);
     row.Label->setBuddy(row.Name);
     fRowGrid->addWidget(row.Label, pRow, zcLabel);
     fRowGrid->addWidget(row.Name, pRow, zcName);
-    connect(row.Name, &QLineEdit::textChanged, this, [this, pRow](const QString& pText) {
-        if (!Filling())
-            Context().SiteFile().ZoneList()->GetZone(pRow)->SetName(FromQString(pText));
+    QLineEdit* name = row.Name;
+    connect(name, &QLineEdit::textChanged, this, [this, pRow, name](const QString& pText) {
+        if (Filling())
+            return;
+        const std::string text = FromQString(pText);
+        Context().SiteFile().ZoneList()->GetZone(pRow)->SetName(text);
+        MarkValue(name, TextProblem(ZonePlace(pRow) + " name", text, kZoneNameLength));
     });
 
     if (panelZone) {
@@ -243,25 +237,32 @@ void TZonePage::BuildRow(int pRow)
     TTimeSpinButton* output = row.Output;
     TTimeSpinButton* relay1 = row.Relay1;
     TTimeSpinButton* relay2 = row.Relay2;
+    // A delay taken from the editor is one it allows: a mark of the document's value goes.
     sounder->SetOnChange([this, pRow, sounder] {
         if (Filling())
             return;
         Context().SiteFile().ZoneList()->GetZone(pRow)->SetSounderDelay(sounder->Value());
+        MarkValue(sounder, std::string());
         DelayEdited(pRow, sounder);
     });
     output->SetOnChange([this, pRow, output] {
         if (Filling())
             return;
         Context().SiteFile().ZoneList()->GetZone(pRow)->SetRemoteDelay(output->Value());
+        MarkValue(output, std::string());
         DelayEdited(pRow, output);
     });
     relay1->SetOnChange([this, pRow, relay1] {
-        if (!Filling())
-            Context().SiteFile().ZoneList()->GetZone(pRow)->SetRelay1Delay(relay1->Value());
+        if (Filling())
+            return;
+        Context().SiteFile().ZoneList()->GetZone(pRow)->SetRelay1Delay(relay1->Value());
+        MarkValue(relay1, std::string());
     });
     relay2->SetOnChange([this, pRow, relay2] {
-        if (!Filling())
-            Context().SiteFile().ZoneList()->GetZone(pRow)->SetRelay2Delay(relay2->Value());
+        if (Filling())
+            return;
+        Context().SiteFile().ZoneList()->GetZone(pRow)->SetRelay2Delay(relay2->Value());
+        MarkValue(relay2, std::string());
     });
 
     if (panelZone) {
@@ -343,17 +344,22 @@ void TZonePage::DependancyClick(int pRow)
     RefreshPage();
 }
 
-void TZonePage::FillRow(int pRow)
+void TZonePage::FillRow(int pRow, const TSiteRuleList& pRules)
 {
     const TZone& zone = *Context().SiteFile().ZoneList()->GetZone(pRow);
     TZoneRow& row = fRows[static_cast<std::size_t>(pRow)];
-    const QString name = ToQString(zone.Name());
-    if (row.Name->text() != name)
-        row.Name->setText(name);
-    row.Sounder->SetValue(zone.SounderDelay());
-    row.Relay1->SetValue(zone.Relay1Delay());
-    row.Relay2->SetValue(zone.Relay2Delay());
-    row.Output->SetValue(zone.RemoteDelay());
+    SetLimitedText(row.Name, zone.Name());
+    MarkValue(row.Name, pRules, ZoneValue(zone, "Name"));
+    // A delay that does not read as a number is shown as 0, and marked.
+    const auto fill = [&](TTimeSpinButton* pEditor, const char* pKey) {
+        const TSigBaseProperty* delay = ZoneValue(zone, pKey);
+        pEditor->SetValue(delay ? StrToIntDef(delay->Value(), 0) : 0);
+        MarkValue(pEditor, pRules, delay);
+    };
+    fill(row.Sounder, "Sounder Delay");
+    fill(row.Relay1, "Relay 1 Delay");
+    fill(row.Relay2, "Relay 2 Delay");
+    fill(row.Output, "Remote Delay");
     if (pRow > kDependancyRowCount)
         return;
     const TDependancyCaption caption =
@@ -381,11 +387,14 @@ void TZonePage::RefreshPage()
     bool overLimit = false;
     {
         TFillGuard fill(*this);
+        const TSiteRuleList rules = Context().CheckRules(rsZones | rsPhased);
         fInvestigation->SetValue(site.InvestigationPeriod());
         fInvestigation1->SetValue(site.InvestigationPeriod1());
+        MarkValue(fInvestigation, rules, site.Children().FindChild("InvestigationPeriod", "", false));
+        MarkValue(fInvestigation1, rules, site.Children().FindChild("InvestigationPeriod1", "", false));
         const int rows = fCreated ? kRowCount : 1;
         for (int row = 1; row <= rows; ++row)
-            FillRow(row);
+            FillRow(row, rules);
         for (int row = 1; row <= rows; ++row) {
             const TZoneRow& r = fRows[static_cast<std::size_t>(row)];
             overLimit = DelayCheck(row, r.Sounder, TPrompt::pNone) || overLimit;
@@ -408,16 +417,16 @@ void TZonePage::RefreshZoneNames()
     const int rows = fCreated ? kRowCount : 1;
     for (int row = 1; row <= rows; ++row) {
         QLineEdit* edit = fRows[static_cast<std::size_t>(row)].Name;
-        const QString name = ToQString(Context().SiteFile().ZoneList()->GetZone(row)->Name());
-        if (edit->text() != name)
-            edit->setText(name);
+        const std::string name = Context().SiteFile().ZoneList()->GetZone(row)->Name();
+        SetLimitedText(edit, name);
+        MarkValue(edit, TextProblem(ZonePlace(row) + " name", name, kZoneNameLength));
     }
 }
 
 bool TZonePage::DelayCheck(int pRow, TTimeSpinButton* pEditor, TPrompt pPrompt)
 {
     const bool over = Context().SiteFile().ExceedsOutputDelayLimit(pRow, pEditor->Value(), Context().Max_OutputDelay());
-    SetTextColour(pEditor, over ? QColor(Qt::red) : QColor(Qt::black));
+    SetMarkColour(pEditor, over);
     if (over && pPrompt == TPrompt::pAllowed)
         ShowDelayPrompt();
     return over;

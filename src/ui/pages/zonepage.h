@@ -11,6 +11,7 @@ class QLineEdit;
 
 namespace krn {
 
+class TSiteRuleList;
 class TfrmDelay_Time_Prompt;
 class TfrmDependancy;
 class TTimeSpinButton;
@@ -68,7 +69,7 @@ private:
     void BuildHeader();
     void BuildRow(int pRow);
     void AlignHeadings();
-    void FillRow(int pRow);
+    void FillRow(int pRow, const TSiteRuleList& pRules);
     // Colours the delay editor by the limit on the total output delay; true when it is over the limit.
     // With pPrompt allowed an editor over the limit also shows the delay prompt.
     bool DelayCheck(int pRow, TTimeSpinButton* pEditor, TPrompt pPrompt);

@@ -1,4 +1,4 @@
-#include "widgets/timetext.h"
+#include "framework/timetext.h"
 
 #include "framework/sigerror.h"
 
