@@ -153,13 +153,14 @@ TEST_P(PanelRoundTrip, AWholeSaveComparesEqualAndEachChangeInThePanelIsOneDiffer
         TDeviceType& io = *loop2.GetDevice(i);
         const int route = io.GetSharedData(3);
         const bool output = (route & 0x80) != 0;
-        const int moved = output ? (route & 0xE0) | 9 : (route & 0xC0) | 9;
+        const int to = (route & (output ? 0x1F : 0x3F)) == 9 ? 10 : 9; // another zone or set than it has
+        const int moved = output ? (route & 0xE0) | to : (route & 0xC0) | to;
         const std::string target = !output ? "zone" : io.DevType() == 72 || io.DevType() == 65 ? "group" : "set";
         const std::string channel =
             std::to_string(output ? std::max(((route >> 5) & 3) - 1, 0) + 1 : ((route >> 6) & 1) + 1);
         ExpectOneDifference([&] { io.SetSharedData(3, moved); }, [&] { io.SetSharedData(3, route); }, kPageLoop2,
                             "Loop 2, address " + std::to_string(i) + ", sub-address 1", "routed to",
-                            target + " 9, channel " + channel);
+                            target + " " + std::to_string(to) + ", channel " + channel);
         break;
     }
 
