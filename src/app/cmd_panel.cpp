@@ -423,6 +423,13 @@ int RunPanel(const std::vector<std::string>& pArgs, std::ostream& pOut, std::ost
     std::string done; // what the transfer did, on which port, in how long
     TKRNPanelComms link;
     ConfigureKRNPanelLink(link);
+    if (readFirst && o.Save) {
+        // As in the window: the values a save would send are checked before the panel is read for
+        // the backup; what stands in the way is printed and the port is not opened.
+        TTransferControl check(link, *host);
+        if (!check.SaveAllAllowed())
+            return failure;
+    }
     const bool ran = RunSessionOnPort(
         link, o.Port, panelNumber, site->SystemType(),
         [&](const TTransferWait& pWait) {

@@ -222,7 +222,11 @@ TEST_F(DocumentCommands, AFailedImportLeavesTheDocumentASuccessfulOneIsOneStep)
     Dialogs.Prompt = {TSigPromptResult::prNo};
     Dialogs.Files = {std::string(KRN_FIXTURES_DIR) + "/zyl/KRN_Site_Panel3.ZYL"};
     Action("ImportZYLFile")->trigger();
-    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
+    // The old file holds a device in zone 33, beyond what the editors allow: kept, and told once.
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::mkWarning);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("address 1 zone: 33, allowed 0 to 32"), std::string::npos)
+        << Dialogs.Messages[0].Text;
     EXPECT_EQ(Site().ClientName(), "Acme Ltd");
     EXPECT_EQ(Site().PanelNumber(), 3);
     EXPECT_EQ(Form->UndoHistory().UndoCount(), 1);
