@@ -36,20 +36,29 @@ bool IsQtHelpFile(const std::string& pPath)
            !QHelpEngineCore::namespaceName(path).isEmpty();
 }
 
-// The troubleshooting topic of a message, by words the message holds (the first that matches).
+// The troubleshooting topic of a message, by words the message holds (the first that matches). The
+// refusals of values come first: their lists name any place ("Panel number - ...", a protocol).
 struct TMessageTopic {
     const char* Words;
     const char* Topic;
 };
 constexpr TMessageTopic kMessageTopics[] = {
+    {"Nothing was sent to the panel", "krntools.message.refused-value"},
+    {"beyond what the editors allow", "krntools.message.refused-value"},
+    {"Range Error", "krntools.message.refused-value"},
+    {"Illegal Value", "krntools.message.refused-value"},
+    {"is no time of day", "krntools.message.refused-value"},
+    {"holds a mix of old and new settings", "krntools.message.save-stopped"},
     {"cannot communicate", "krntools.message.cannot-communicate"},
+    {"the panel refused", "krntools.message.cannot-communicate"},
     {"opening the connection", "krntools.message.no-contact"},
     {"was lost", "krntools.message.lost-line"},
     {"cannot be opened", "krntools.message.cannot-open-port"},
     {"Cannot open serial port", "krntools.message.cannot-open-port"},
+    {"Loading replaces the unsaved changes", "krntools.message.load-over-changes"},
+    {"for its backup", "krntools.message.backup"},
     {"panel number", "krntools.message.wrong-panel"},
     {"output delays exceeding", "krntools.message.output-delay-limit"},
-    {"Range Error", "krntools.message.refused-value"},
     {"NVM Program link", "krntools.message.panel-refusals"},
     {"protocol", "krntools.message.panel-refusals"},
     {"loop type", "krntools.message.panel-refusals"},
@@ -153,6 +162,15 @@ QUrl THelpManual::TopicOf(const QString& pIdentifier)
     return links.isEmpty() ? QUrl() : links.first().url;
 }
 
+QUrl THelpManual::TopicOfMessage(const QString& pText)
+{
+    for (const TMessageTopic& m : kMessageTopics)
+        if (pText.contains(QLatin1String(m.Words), Qt::CaseInsensitive))
+            if (const QUrl topic = TopicOf(QLatin1String(m.Topic)); !topic.isEmpty())
+                return topic;
+    return TopicOf(QLatin1String(kMessagesTopic));
+}
+
 QUrl THelpManual::ContentsTopic()
 {
     const QUrl contents = TopicOf(QLatin1String(kContentsIdentifier));
@@ -201,13 +219,9 @@ void THelpManual::ShowContents(QWidget* pFrom)
 void THelpManual::ShowWindowTopic(QWidget* pWindow)
 {
     QUrl topic;
-    if (const auto* box = qobject_cast<QMessageBox*>(pWindow)) {
-        for (const TMessageTopic& m : kMessageTopics)
-            if (topic.isEmpty() && box->text().contains(QLatin1String(m.Words), Qt::CaseInsensitive))
-                topic = TopicOf(QLatin1String(m.Topic));
-        if (topic.isEmpty())
-            topic = TopicOf(QLatin1String(kMessagesTopic));
-    } else if (pWindow)
+    if (const auto* box = qobject_cast<QMessageBox*>(pWindow))
+        topic = TopicOfMessage(box->text());
+    else if (pWindow)
         topic = TopicOfDialog(pWindow->objectName());
     ShowTopic(topic, pWindow);
 }

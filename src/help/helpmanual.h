@@ -53,6 +53,9 @@ public:
     QUrl TopicOf(const QString& pIdentifier);
     QUrl TopicOfContext(int pHelpContext) { return TopicOf(kContextPrefix + QString::number(pHelpContext)); }
     QUrl TopicOfDialog(const QString& pObjectName) { return TopicOf(kDialogPrefix + pObjectName); }
+    // The troubleshooting topic of a message box's text, by the words it holds; the list of messages for
+    // one without a topic of its own.
+    QUrl TopicOfMessage(const QString& pText);
     // The manual's first page (its contents).
     QUrl ContentsTopic();
 

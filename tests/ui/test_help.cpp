@@ -1,5 +1,6 @@
 // The manual: F1 on every page and in every dialog shows its topic, every help context has one, every link of
 // the manual resolves, and the help window's search finds a word.
+#include "comms/transferhost.h"
 #include "help/helpmanual.h"
 #include "help/helpwindow.h"
 #include "ui/dialogs/portdialog.h"
@@ -93,7 +94,8 @@ TEST_F(HelpTest, EveryHelpContextAndEveryDialogHasATopic)
     // Every dialog the window owns, and those made when they are needed; the translation dialog belongs to
     // the language page, which is never shown.
     std::set<QString> dialogs = {QStringLiteral("DlgSelCommPort"), QStringLiteral("FormFileNotSaved"),
-                                 QStringLiteral("PreviewForm"), QStringLiteral("GoPageForm")};
+                                 QStringLiteral("PreviewForm"), QStringLiteral("GoPageForm"),
+                                 QStringLiteral("frmSaveChanges")};
     for (QDialog* dialog : Form->findChildren<QDialog*>())
         if (!dialog->objectName().isEmpty() && !qobject_cast<QMessageBox*>(dialog))
             dialogs.insert(dialog->objectName());
@@ -143,6 +145,48 @@ TEST_F(HelpTest, F1InADialogShowsItsTopicAndIsUsableOverAModalDialog)
         Window()->close();
         c.Dialog->hide();
         c.Dialog->setWindowModality(Qt::NonModal);
+    }
+}
+
+// F1 in a message box: the topic that explains the message, also where the message's list names a place
+// whose words another topic is found by ("Panel number - ...", "the loop protocol").
+TEST_F(HelpTest, EachMessageLeadsToTheTopicThatExplainsIt)
+{
+    THelpManual& manual = Form->Manual();
+    ASSERT_TRUE(manual.Open());
+    const struct {
+        std::string Text;
+        const char* Topic;
+    } cases[] = {
+        {std::string(kSaveRefusedText) + "\n\nPanel number - Panel number: 9, allowed 1 to 8\n",
+         "trouble/refused-value.html"},
+        {"The document holds values beyond what the editors allow. They are kept until you change them on the page "
+         "named, which marks them; no save to the panel sends them:\n\nPanel number - Loop protocol: VANT, which "
+         "this installation does not offer\n",
+         "trouble/refused-value.html"},
+        {"Range Error ", "trouble/refused-value.html"},
+        {"Range Error - Zone 3 sounder delay: 12:00, allowed 00:00 to 10:00 in steps of 00:30",
+         "trouble/refused-value.html"},
+        {TimeOfDayMessage("Occupied (Day) begins at", "25:61"), "trouble/refused-value.html"},
+        {"Error: the panel refused the loop protocol.\nNothing was written to the panel: it holds what it held "
+         "before.",
+         "trouble/cannot-communicate.html"},
+        {"Error: cannot communicate with KRN\nThe panel did not answer the name of zone 3.\nLoop 1 and the device "
+         "names were written, the zones in part (stopped at the name of zone 3); the sounder groups were not: the "
+         "panel holds a mix of old and new settings. Save everything again.",
+         "trouble/save-stopped.html"},
+        {"The serial port ttyUSB0 was lost: the device was removed.", "trouble/lost-line.html"},
+        {"A panel answers on ttyUSB0, but not as panel 3. Please check the panel number: it must be the number the "
+         "panel is set to.",
+         "trouble/wrong-panel.html"},
+        {"Loading replaces the unsaved changes of site.krn. Do you wish to continue?", "tasks/load-save.html"},
+        {"The panel could not be read for its backup: nothing was saved.", "tasks/load-save.html"},
+        {"The panel protocol does not match the tools", "trouble/panel-refusals.html"},
+        {"Disconnected", "trouble/index.html"},
+    };
+    for (const auto& c : cases) {
+        const QUrl topic = manual.TopicOfMessage(QString::fromStdString(c.Text));
+        EXPECT_EQ(topic.path().remove(QRegularExpression(QStringLiteral("^/doc/"))).toStdString(), c.Topic) << c.Text;
     }
 }
 
