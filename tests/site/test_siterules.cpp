@@ -298,8 +298,9 @@ TEST(SiteRules, DurationsAndTimesOfDay)
                                                                                                {"", {}},
                                                                                                {"12.30", {}}}) {
         EXPECT_EQ(ReadTimeOfDay(text), minutes) << text;
-        if (minutes)
+        if (minutes) {
             EXPECT_EQ(TimeOfDayText(*minutes), text);
+        }
     }
 }
 

@@ -72,8 +72,9 @@ TEST_F(EditorInput, TheWheelChangesAnEditorOnlyWhileItHasTheKeyboardFocus)
         EXPECT_EQ(FileText(), before);
         EXPECT_FALSE(Site().IsDirty());
         EXPECT_FALSE(editor->hasFocus()) << "the wheel gives no focus";
-        if (bar && c.Page == kPageZoneConfig)
+        if (bar && c.Page == kPageZoneConfig) {
             EXPECT_GT(bar->value(), 0) << "the page scrolled";
+        }
 
         editor->setFocus();
         Wheel(editor, c.Notches);
@@ -161,7 +162,7 @@ TEST_F(UndoKeys, AFieldsContextMenuUndoesTheDocument)
         }
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, name->rect().center());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, name->rect().center(), name->mapToGlobal(name->rect().center()));
     QApplication::sendEvent(name, &event);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();

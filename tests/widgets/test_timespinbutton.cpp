@@ -159,8 +159,9 @@ TEST(TimeSpinButton, EnterChecksTheTypedTextAndShowsTheValueHeldAfterARefusal)
         errors.Messages.clear();
         edit->selectAll();
         QTest::keyClicks(edit, c.Typed); // as typed: nothing is taken, nothing is said
-        if (std::string(c.Typed) != "ab")
+        if (std::string(c.Typed) != "ab") {
             EXPECT_TRUE(errors.Messages.empty()) << c.Typed;
+        }
         edit->setText(c.Typed);
         QTest::keyClick(&control, Qt::Key_Return);
         EXPECT_EQ(errors.Messages, std::vector<std::string>{c.Message});
