@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/pageindex.h"
+
 #include <cstdint>
 
 namespace krn {
@@ -71,21 +73,6 @@ enum class TTransferOutcome : std::uint8_t {
     toFailed,    // an error or a refusal ended it (the message has been shown)
     toCancelled, // the user cancelled it, or aborted the programming-link question
 };
-
-// The main window's page indexes that the transfers test.
-inline constexpr int kPageLoopSummary = 0;
-inline constexpr int kPageLoop1 = 1;
-inline constexpr int kPageLoop2 = 2;
-inline constexpr int kPageZoneConfig = 3;
-inline constexpr int kPageGroupConfig = 4;
-inline constexpr int kPageSetConfig = 5;
-inline constexpr int kPageSiteConfig = 6;
-inline constexpr int kPageCEConfig = 7;
-inline constexpr int kPageNetworkConfig = 8;
-inline constexpr int kPageViewEventLog = 9;
-inline constexpr int kPageComments = 10;
-inline constexpr int kPageNotUsedNow = 11;
-inline constexpr int kPageLanguage = 12;
 
 // The computer's date and time of day, as the clock record sends it.
 struct TLocalDateTime {

@@ -8,6 +8,7 @@
 #include "site/devicecatalogue.h"
 #include "site/devicenamelist.h"
 #include "site/iorouting.h"
+#include "site/pageindex.h"
 #include "site/sitefile.h"
 #include "site/tones.h"
 
@@ -163,14 +164,6 @@ TSiteRuleList TSiteRuleList::Of(unsigned pSections) const
 
 namespace {
 
-constexpr int kPageLoopSummary = 0;
-constexpr int kPageZones = 3;
-constexpr int kPageGroups = 4;
-constexpr int kPageSets = 5;
-constexpr int kPageSite = 6;
-constexpr int kPageCE = 7;
-constexpr int kPageNetwork = 8;
-
 // Texts of the site.
 constexpr TSiteTextRule kSiteTexts[] = {
     {"ClientName", "Clients Name", kSiteNameLength, rsDocument},
@@ -214,10 +207,10 @@ struct TSiteDurationRule {
     int Page;
 };
 constexpr TSiteDurationRule kSiteDurations[] = {
-    {"InvestigationPeriod", "Input Delay", kInvestigationPeriodRule, rsPhased, kPageZones},
-    {"InvestigationPeriod1", "Investigation Period", kInvestigationPeriod1Rule, rsPhased, kPageZones},
-    {"PhasedDelay", "Phased Delay", kPhasedDelayRule, rsPhased, kPageGroups},
-    {"Delay Timer", "Delay Time", kOutputSetDelayRule, rsSets, kPageSets},
+    {"InvestigationPeriod", "Input Delay", kInvestigationPeriodRule, rsPhased, kPageZoneConfig},
+    {"InvestigationPeriod1", "Investigation Period", kInvestigationPeriod1Rule, rsPhased, kPageZoneConfig},
+    {"PhasedDelay", "Phased Delay", kPhasedDelayRule, rsPhased, kPageGroupConfig},
+    {"Delay Timer", "Delay Time", kOutputSetDelayRule, rsSets, kPageSetConfig},
 };
 
 // Numbers of the site.
@@ -232,14 +225,14 @@ struct TSiteNumberRule {
 constexpr TSiteNumberRule kSiteNumbers[] = {
     {"Panel Number", "Panel number", 1, 8, rsAddress, kRulePageMainWindow},
     {"Loop Count", "Number of loops", 1, 2, rsAddress, kRulePageMainWindow},
-    {"PanelSounder1_Group", "Panel Sounder 1 group", 1, 16, rsGroups, kPageGroups},
-    {"PanelSounder2_Group", "Panel Sounder 2 group", 1, 16, rsGroups, kPageGroups},
+    {"PanelSounder1_Group", "Panel Sounder 1 group", 1, 16, rsGroups, kPageGroupConfig},
+    {"PanelSounder2_Group", "Panel Sounder 2 group", 1, 16, rsGroups, kPageGroupConfig},
     {"MCP_Delay", "Alarm verification count of Manual Callpoints", 1, 15, rsSite, kPageLoopSummary},
     {"IO_Delay", "Alarm verification count of Interface units", 1, 15, rsSite, kPageLoopSummary},
     {"Detector_Delay", "Alarm verification count of Detectors", 1, 60, rsSite, kPageLoopSummary},
-    {"Day_Enable_Flags", "Occupied (Day) days", 0, 127, rsDayNight, kPageSite},
-    {"Night_Enable_Flags", "Unoccupied (Night) days", 0, 127, rsDayNight, kPageSite},
-    {"FaultLockout", "Fault lockout time", 0, 255, rsSite, kPageSite},
+    {"Day_Enable_Flags", "Occupied (Day) days", 0, 127, rsDayNight, kPageSiteConfig},
+    {"Night_Enable_Flags", "Unoccupied (Night) days", 0, 127, rsDayNight, kPageSiteConfig},
+    {"FaultLockout", "Fault lockout time", 0, 255, rsSite, kPageSiteConfig},
 };
 
 // Options of the site (check boxes: TRUE or FALSE).
@@ -250,13 +243,13 @@ struct TSiteOptionRule {
     int Page;
 };
 constexpr TSiteOptionRule kSiteOptions[] = {
-    {"Polling_LED", "Blink Polling LED", rsSite, kPageSite},
-    {"CopyTime", "Send To Panel? (clock)", rsSite, kPageSite},
-    {"BST_Adjustment", "Auto Adjust DST", rsDayNight, kPageSite},
-    {"RealTime_Event_Output", "Real Time Output of Events", rsDayNight, kPageSite},
-    {"ReSound_Function", "New Fire causes ReSound", rsGroups, kPageGroups},
-    {"DateEnabled", "Maintenance date in use", rsDocument, kPageSite},
-    {"SoundersPulsed", "Sounders pulsed", rsDocument, kPageSite},
+    {"Polling_LED", "Blink Polling LED", rsSite, kPageSiteConfig},
+    {"CopyTime", "Send To Panel? (clock)", rsSite, kPageSiteConfig},
+    {"BST_Adjustment", "Auto Adjust DST", rsDayNight, kPageSiteConfig},
+    {"RealTime_Event_Output", "Real Time Output of Events", rsDayNight, kPageSiteConfig},
+    {"ReSound_Function", "New Fire causes ReSound", rsGroups, kPageGroupConfig},
+    {"DateEnabled", "Maintenance date in use", rsDocument, kPageSiteConfig},
+    {"SoundersPulsed", "Sounders pulsed", rsDocument, kPageSiteConfig},
 };
 
 // The four delays of a zone.
@@ -478,13 +471,13 @@ void TChecker::Option(const TSigBaseProperty* p, const std::string& pPlace, cons
 void TChecker::SiteFields()
 {
     for (const TSiteTextRule& r : kSiteTexts) {
-        const TWhere where{kPageSite, r.Sections};
+        const TWhere where{kPageSiteConfig, r.Sections};
         if (Wanted(r.Sections))
             Text(Child(&fSite, r.Key, r.Place, where), r.Place, r.Max, where);
     }
     if (Wanted(rsDayNight))
         for (const TKeyPlace& r : kSiteTimes) {
-            const TWhere where{kPageSite, rsDayNight};
+            const TWhere where{kPageSiteConfig, rsDayNight};
             TimeOfDay(Child(&fSite, r.Key, r.Place, where), r.Place, where);
         }
     for (const TSiteDurationRule& r : kSiteDurations) {
@@ -503,7 +496,7 @@ void TChecker::SiteFields()
             Option(Child(&fSite, r.Key, r.Place, where), r.Place, where);
     }
     if (Wanted(rsSite)) {
-        const TWhere where{kPageSite, rsSite};
+        const TWhere where{kPageSiteConfig, rsSite};
         if (const TSigBaseProperty* date = Child(&fSite, "MaintenanceDate", "Maintenance Date", where);
             date && !SigParseDate(date->Value()))
             Add(date, where, "Maintenance Date: \"" + date->Value() + "\" is not a date");
@@ -514,7 +507,7 @@ void TChecker::SiteFields()
         std::size_t tones = ContinuousToneNames(fProtocol).size();
         if (tones == 0)
             tones = ContinuousToneNames(TSystemType::stVANTLoop).size();
-        const TWhere where{kPageGroups, rsGroups};
+        const TWhere where{kPageGroupConfig, rsGroups};
         for (const auto& [key, place] :
              {std::pair{"Continuous Tone", "Evac Tone"}, {"Intermittent Tone", "AlertTone"}}) {
             const std::string allowed = "1 to " + IntToStr(static_cast<long long>(tones)) + " of the " +
@@ -533,7 +526,7 @@ void TChecker::SiteFields()
 void TChecker::AccessCodes()
 {
     // Four keys of the panel's keypad (1 to 4); level 2 may instead be the key switch.
-    const TWhere where{kPageSite, rsSite};
+    const TWhere where{kPageSiteConfig, rsSite};
     const TSigBaseProperty* level2 = Child(&fSite, "AL2Code", "Access Level 2 Code", where);
     const TSigBaseProperty* level3 = Child(&fSite, "AL3Code", "Access Level 3 Code", where);
     const auto keypadCode = [](const std::string& pCode) {
@@ -561,7 +554,7 @@ void TChecker::AccessCodes()
 
 void TChecker::Zones()
 {
-    const TWhere where{kPageZones, rsZones};
+    const TWhere where{kPageZoneConfig, rsZones};
     const TSigBaseProperty* zones = Child(&fSite, "Zone List", "Zones", where);
     if (!zones)
         return;
@@ -613,8 +606,8 @@ void TChecker::ZoneMatrices()
     if (!zones)
         return;
     const bool pulsedSets = fProtocol == TSystemType::stHochikiLoop || fProtocol == TSystemType::stVANTLoop;
-    const TWhere groups{kPageGroups, rsGroups};
-    const TWhere sets{kPageSets, rsSets};
+    const TWhere groups{kPageGroupConfig, rsGroups};
+    const TWhere sets{kPageSetConfig, rsSets};
     for (int z = 0; z <= kLastZone; ++z) {
         const TSigBaseProperty* zone = ItemOf(zones, z);
         if (!zone)
@@ -858,7 +851,7 @@ void TChecker::DeviceNames()
 
 void TChecker::CauseAndEffect()
 {
-    const TWhere where{kPageCE, rsCE};
+    const TWhere where{kPageCEConfig, rsCE};
     const TSigBaseProperty* table = Child(&fSite, "C_E Table", "Cause and effect", where);
     const TSigBaseProperty* rules = Child(table, "C_E Array", "Cause and effect events", where);
     const TSigBaseProperty* times = Child(table, "Time Events", "Timer events", where);
@@ -947,7 +940,7 @@ void TChecker::Condition(const TSigBaseProperty* pRule, int pRow, int pElement, 
 
 void TChecker::Network()
 {
-    const TWhere where{kPageNetwork, rsNetwork};
+    const TWhere where{kPageNetworkConfig, rsNetwork};
     const TSigBaseProperty* repeaters = Child(&fSite, "Repeater List", "Network panels", where);
     Number(Child(repeaters, "Segment", "Network segment", where), "Network segment", 0, 255, where);
     Text(Child(repeaters, "Panel Name", "This panel's name", where), "This panel's name", kNetworkNameLength, where);
